@@ -1,0 +1,210 @@
+// The one header through which the program reaches the machine: screen, drawing,
+// text, images, input, time, files, folders and outside commands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using Argb32 = std::uint32_t;  // 0xAARRGGBB, stored in memory as B, G, R, A
+
+constexpr Argb32 keyColour = 0xFFFF00FF;
+constexpr std::uint16_t keyColour16 = 0xF81F;
+constexpr std::uint8_t keyColour8 = 0;
+
+// ---------------------------------------------------------------- images
+
+// An in-memory image: `height` rows of `pitch` bytes; pixels are palette
+// indexes (1 byte), RGB565 (2 bytes) or Argb32 (4 bytes).
+struct ImageBuffer {
+    int bytesPerPixel = 0;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // width * bytesPerPixel rounded up to a multiple of 16
+    std::uint8_t* pixels = nullptr;
+};
+
+struct ImageInfo {
+    int width = -1;
+    int height = -1;
+    int bytesPerPixel = -1;
+    int pitch = -1;
+    std::uint8_t* pixels = nullptr;
+};
+
+// A new image of depth 8, 16, 32 or 0 (the screen's), filled with `colour`
+// (16 bits keep its top 5-6-5 bits, 8 bits its low byte) or, without one, the
+// key colour of its depth; nullptr while no screen is open or for a size that
+// is not positive.
+ImageBuffer* createImage(int width, int height, std::optional<Argb32> colour = std::nullopt, int depth = 0);
+void destroyImage(ImageBuffer* image);
+// All fields -1 (and no pixels) for a missing image.
+ImageInfo imageInfo(const ImageBuffer* image);
+
+// The 256-entry palette; setting it has no visible effect on screens of more
+// than 8 bits per pixel.
+struct PaletteEntry {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+void setPaletteEntry(int index, int red, int green, int blue);
+PaletteEntry getPaletteEntry(int index);
+
+// ---------------------------------------------------------------- drawing
+// Every operation draws on `target`, or on the screen when it is nullptr.
+// Real coordinates go to the nearest pixel, halves away from zero; colours are
+// written unblended, alpha included; nothing is drawn outside the clip.
+
+void setPixel(ImageBuffer* target, double x, double y, Argb32 colour);
+// The pixel's value (an index, RGB565 or Argb32), 0 outside the image.
+Argb32 getPixel(const ImageBuffer* target, double x, double y);
+// Both end points drawn; bit 15 of `style` gives the first pixel, then bits 14
+// down to 0 and round again, afresh on every call. 0xFFFF is solid.
+void drawLine(ImageBuffer* target, double x1, double y1, double x2, double y2, Argb32 colour,
+              std::uint16_t style = 0xFFFF);
+// Continues from the end point of the previous line on the same target.
+void drawLineTo(ImageBuffer* target, double x2, double y2, Argb32 colour, std::uint16_t style = 0xFFFF);
+// Rectangle outline and filled rectangle, both corners included, in either order.
+void drawBox(ImageBuffer* target, double x1, double y1, double x2, double y2, Argb32 colour);
+void fillBox(ImageBuffer* target, double x1, double y1, double x2, double y2, Argb32 colour);
+// A disc by the midpoint rule (rows 3, 5, 7, 7, 7, 5, 3 for r = 3); nothing for r <= 0.
+void fillCircle(ImageBuffer* target, double x, double y, double r, Argb32 colour);
+// 8 x 16 code page 437 glyphs, the first cell's top-left pixel at (x, y), 8
+// pixels per character; only the glyphs' set pixels are painted.
+void drawText(ImageBuffer* target, double x, double y, std::string_view text, Argb32 colour);
+// Copies a 32-bit image with its top-left pixel at (x, y): each channel of the
+// destination becomes d + floor((s - d) * a / 256), a the source pixel's alpha.
+void putImageAlpha(ImageBuffer* target, double x, double y, const ImageBuffer* image);
+// Limits all drawing on every target to the rectangle, edges included;
+// coordinates stay absolute. resetClip restores the whole surface.
+void setClip(int left, int top, int right, int bottom);
+void resetClip();
+
+// The 8 x 16 and 8 x 8 glyph rows of a code page 437 character (top row first,
+// bit 7 the leftmost pixel).
+const std::uint8_t* glyph8x16(std::uint8_t character);
+const std::uint8_t* glyph8x8(std::uint8_t character);
+
+// ---------------------------------------------------------------- screen
+
+// Opens the main screen at 32 bits per pixel; false when it cannot be opened.
+bool openScreen(int width, int height);
+enum class MessageScreen { plainText, vga320x200, vga640x480 };
+// 320 x 200 (256 colours, 8 x 8 cells), 640 x 480 (16 colours, 8 x 16 cells),
+// or back to the plain text screen (standard output).
+void openMessageScreen(MessageScreen mode);
+void setCaption(std::string_view text);
+int screenWidth();   // 0 while no screen is open
+int screenHeight();
+// Drawing is bracketed by these; only the outermost unlock shows the frame.
+void lockScreen();
+void unlockScreen();
+
+// ---------------------------------------------------------------- text grid
+
+void setTextGrid(int columns, int rows);
+void locateCursor(int row, int column);  // both counted from 1
+// On a message screen colours 0..15 are the standard text colours (7 light
+// grey, 12 bright red); on the main screen they are Argb32.
+void setTextColour(Argb32 foreground);
+void setTextColour(Argb32 foreground, Argb32 background);
+// Opaque cells from the cursor on, wrapping at the grid's end; before any
+// screen is open, standard output.
+void printText(std::string_view text, bool newLine = true);
+// A one-line editor at the cursor: printable characters, Backspace; Enter ends.
+std::string lineInput(std::string_view prompt);
+
+// ---------------------------------------------------------------- input
+
+constexpr char extendedKeyLead = static_cast<char>(255);
+// "" for nothing, one code page 437 character, or the byte 255 and a scan-code
+// character ("H" Up, "P" Down, "K" Left, "M" Right, "G" Home, "O" End,
+// "S" Delete, "k" the window's close button).
+std::string pollKey();
+std::string waitKey();
+constexpr int scanLeftShift = 42, scanRightShift = 54, scanCtrl = 29;
+bool keyHeld(int scanCode);
+
+struct MouseReading {
+    int x = -1, y = -1;
+    int wheel = -1;    // accumulated, rising when turned away from the user
+    int buttons = -1;  // 1 left, 2 right, 4 middle
+};
+// All four -1 without a mouse or with the pointer outside the screen.
+MouseReading pollMouse();
+
+// ---------------------------------------------------------------- time
+
+// A wait of 100 ms or more ends early when a key is pressed (the key stays).
+void sleepMs(int ms);
+double clockSeconds();  // monotonic
+std::string localDate();  // "MM-DD-YYYY"
+
+// ---------------------------------------------------------------- files and folders
+// Paths may use drive letters and backslashes; see architecture notes for the
+// POSIX mapping. Names are matched as spelled first, then regardless of case.
+
+bool fileExists(std::string_view path);    // a file that can be opened for reading
+bool folderExists(std::string_view path);  // any existing folder, drive roots included
+// Listing by DOS wildcard and attribute filter: 0 plain files, 16 folders
+// (with "." and ".."), 33 files including read-only ones. Names only; "" at the end.
+std::string firstFolderEntry(std::string_view pattern, int filter);
+std::string nextFolderEntry();
+long long fileLength(std::string_view path);  // 0 when it cannot be opened
+int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 failure
+int deleteFile(std::string_view path);  // 0 ok, else an error number
+int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
+int makeFolder(std::string_view path);  // 0 created, -1 otherwise
+std::string programFolder();  // no trailing separator except a drive's root
+std::string environmentVariable(std::string_view name);  // "" when unset
+// True when both paths name one existing file (device and inode), however spelled.
+bool sameFile(std::string_view a, std::string_view b);
+// The system's own form of a path (drive mapped, separators, letter case found).
+std::string nativePath(std::string_view path);
+
+enum class FileMode {
+    textInput,    // read lines
+    textOutput,   // create or truncate, write lines
+    binaryRead,   // read bytes
+    binaryWrite,  // read and write bytes; created when missing, not truncated
+};
+
+struct File {
+    int handle = 0;  // 0: not open
+};
+
+// 0 on success, 2 when it cannot be opened or created.
+int openFile(File& file, std::string_view path, FileMode mode);
+// Closes a file; for a command, waits until it has ended.
+void closeFile(File& file);
+// The next line without its end (LF, or CR LF); "" at the end.
+std::string readLine(File& file);
+// Writes the text and CR LF; false on a write error.
+bool writeLine(File& file, std::string_view text);
+bool endOfFile(File& file);  // true at the end, and for a file that is not open
+long long openFileSize(File& file);
+constexpr long long currentPosition = -1;
+// Reads count bytes at offset (or the current position): bytes past the end
+// read as 0 and the read still succeeds; false when the file is not open.
+bool readBytes(File& file, long long offset, void* destination, std::size_t count);
+// Writes at offset (or the current position); false on failure.
+bool writeBytes(File& file, long long offset, const void* source, std::size_t count);
+
+// ---------------------------------------------------------------- commands
+
+// Runs a command line through the system's command interpreter; its standard
+// output is then read with readLine/endOfFile. A command that cannot start
+// reads as ended at once. 0 when started.
+int openCommand(File& file, std::string_view commandLine);
+// One command-line argument from an outside value: a path is put in the system's
+// form first, then the value is quoted. false (nothing passed) for a value that
+// begins with "-", which would become an option.
+bool commandArgument(std::string_view value, bool isPath, std::string& argument);
+
+// ---------------------------------------------------------------- test hooks
+
+// Makes the k-th copyFile from now fail (1 the next one), 0 to disarm.
+void failCopyNumber(int k);
+// Makes every file or folder creation below the folder fail, "" to disarm.
+void failCreationBelow(std::string_view folder);
