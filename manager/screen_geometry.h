@@ -1,0 +1,42 @@
+// The four screen areas of the car manager and the measures of a car pane,
+// computed from the size of the screen that is actually open.
+#pragma once
+
+#include <cstdint>
+
+#include "manager/manager.h"
+#include "platform/platform.h"
+
+// Area numbers as drawArea and the mouse handler use them.
+enum ScreenArea : int {
+    carPane0Area = 0,
+    carPane1Area = 1,
+    sourcePaneArea = 2,
+    messageArea = 3,
+};
+
+// Inclusive pixel bounds.
+struct AreaRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+constexpr int rowHeight = 40;         // pixels per car row
+constexpr int firstRowOffset = 48;    // first car row's top edge below the pane's top
+constexpr int sourceRowHeight = 16;   // rows of the source pane and lines of the message area
+constexpr int defaultScreenWidth = 1024;
+constexpr int defaultScreenHeight = 768;
+
+// The rectangle of area 0..3 on a screen of width x height, in the 16-bit
+// whole-number arithmetic of the layout (division truncating toward zero).
+AreaRect areaRect(int area, int width, int height);
+// The rectangle on the screen that is open (the configured size while none is).
+AreaRect areaRect(const Manager& manager, int area);
+
+// Height of a car pane's list zone: bottom - top - 52.
+int listHeight(const AreaRect& pane);
+// Whole car rows that fit in the list zone: listHeight div rowHeight.
+int visibleRows(const AreaRect& pane);
+int visibleRows(const Manager& manager, int pane);
+
+// Title colour of a pane kind; 0 for a kind outside the four.
+Argb32 kindColour(std::uint8_t kind);
