@@ -1,0 +1,26 @@
+// Filling a car pane: loadPane's frame, the folder scan of the game folder and
+// the garages, and the display name from a car's resource file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "manager/manager.h"
+
+constexpr const char* gameFolderTitle = "Stunts";
+constexpr const char* tooManyCarsMessage = "Only the first 300 cars are listed";
+
+// Fills car list and pane state `pane` (0 or 1) from the game folder (kind 0),
+// garage `index` (kind 1), group `index` (kind 2) or repository `index`
+// (kind 255 or -1; its list is left empty for now), then reads the authors,
+// clears every selection and sorts by manager.sortById. An index outside its
+// table leaves the pane as it was. More than 300 cars: the first 300 are kept
+// and messageLine says so. Draws nothing.
+void loadPane(Manager& manager, int pane, int kind, int index);
+// Builds list `pane` from the car files of `folder` (ids from the file names),
+// every car getting `location`. A missing folder gives an empty list.
+void scanCarFolder(Manager& manager, int pane, const std::string& folder, int location);
+// The text of resource "gnam" (the first resource when none of the first 8
+// names is "gnam") of the resource file at path; "" when it cannot be read or
+// the 40 bytes read hold no zero byte.
+std::string readCarName(std::string_view path);

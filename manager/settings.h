@@ -1,0 +1,28 @@
+// The configuration file wrenbay.cfg: reading it into the settings at start-up
+// and rewriting it, layout and unknown lines kept, at a normal exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "manager/manager.h"
+
+constexpr const char* configFileName = "wrenbay.cfg";
+constexpr const char* tempConfigFileName = "temp.cfg";
+
+// Reads configFolder + "wrenbay.cfg" into manager.settings; a missing file
+// leaves every field at its initial value (no defaults applied).
+void loadSettings(Manager& manager);
+// Rewrites configFolder + "wrenbay.cfg" through "temp.cfg"; the old file is
+// replaced only when temp.cfg was written without error, else it is kept and
+// temp.cfg removed.
+void saveSettings(Manager& manager);
+// Today's local date as "YYYY-MM-DD".
+std::string todayIso();
+
+// The names given to entries configured without "name|": the text after the
+// last "\" of a garage folder; the URL cut at its last ".", then after its
+// last "/" and ":" for a repository; "Group #n" for group n.
+std::string derivedGarageName(std::string_view path);
+std::string derivedRepositoryName(std::string_view url);
+std::string derivedGroupName(int index);
