@@ -1,0 +1,184 @@
+// Start-up, the main-loop pass and the key dispatch of the car manager.
+#include "manager/main_loop.h"
+
+#include "manager/car_author.h"
+#include "manager/car_list.h"
+#include "manager/folder_scan.h"
+#include "manager/mouse.h"
+#include "manager/pending_actions.h"
+#include "manager/question.h"
+#include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
+#include "manager/settings.h"
+#include "manager/startup_folders.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char keyTab = 9;
+constexpr char keyEnter = 13;
+constexpr char keyEsc = 27;
+constexpr char keyCtrlA = 1;
+constexpr char keyCtrlD = 4;
+constexpr char keyCtrlF = 6;
+constexpr char keyCtrlG = 7;
+constexpr char keyCtrlQ = 17;
+constexpr char keyCtrlS = 19;
+constexpr char scanUp = 'H';
+constexpr char scanDown = 'P';
+constexpr char scanDelete = 'S';
+constexpr char scanClose = 'k';
+
+// Opens the screen at the configured size, else at the default size; the
+// configured numbers stay in settings either way.
+bool openManagerScreen(const Settings& settings) {
+    if (settings.screenWidth > 0 && settings.screenHeight > 0 &&
+        openScreen(settings.screenWidth, settings.screenHeight))
+        return true;
+    return openScreen(defaultScreenWidth, defaultScreenHeight);
+}
+
+int firstSelectedIn(const CarList& list) {
+    for (int i = 1; i <= list.count; ++i)
+        if (list.cars[i].selected != 0) return i;
+    return 0;
+}
+
+void scroll(Manager& manager, int step) {
+    PaneState& pane = manager.panes[manager.activePane];
+    const int count = manager.carLists[manager.activePane].count;
+    if (step < 0 && pane.topRow > 1) {
+        --pane.topRow;
+    } else if (step > 0 && pane.topRow < count) {
+        ++pane.topRow;
+    } else {
+        return;
+    }
+    drawArea(manager, manager.activePane, -1);
+}
+
+void toggleSort(Manager& manager) {
+    manager.sortById = static_cast<std::uint8_t>(1 - manager.sortById);
+    for (int pane = 0; pane < 2; ++pane) {
+        const PaneState state = manager.panes[pane];
+        loadPane(manager, pane, state.kind, state.index);
+    }
+    manager.messageLine = std::string("Sorting car lists by car ") + (manager.sortById != 0 ? "ID" : "name");
+    drawArea(manager, carPane0Area, -1);
+    drawArea(manager, carPane1Area, -1);
+    drawArea(manager, messageArea, -1);
+}
+
+void quitWithoutSaving(Manager& manager) {
+    if (askQuestion(manager, "Exit without saving configuration? Y/N")) {
+        manager.quit = true;
+        manager.exitStatus = 0;
+        return;
+    }
+    manager.messageLine.clear();
+    drawArea(manager, messageArea, -1);
+}
+
+void saveAndQuit(Manager& manager) {
+    saveSettings(manager);
+    manager.quit = true;
+    manager.exitStatus = 0;
+}
+
+// The author line is typed over the top-left corner of car pane 0.
+void editAuthor(Manager& manager) {
+    int list = -1;
+    if (countSelected(manager, 0) == 1)
+        list = 0;
+    else if (countSelected(manager, 1) == 1)
+        list = 1;
+    if (list >= 0) {
+        CarEntry& car = manager.carLists[list].cars[firstSelectedIn(manager.carLists[list])];
+        locateCursor(1, 1);
+        printText(">" + car.author, true);
+        car.author = lineInput("");
+        writeCarAuthor(manager, car);
+    }
+    drawArea(manager, carPane0Area, -1);
+    if (list == 1) drawArea(manager, carPane1Area, -1);
+}
+
+}  // namespace
+
+bool startManager(Manager& manager) {
+    if (!locateFolders(manager)) return false;
+    loadSettings(manager);
+    if (!checkGameAndGarage(manager)) return false;
+
+    if (!openManagerScreen(manager.settings)) {
+        // Without a screen the loop could never read Esc; end as at start-up.
+        printText("Could not open the screen", true);
+        return false;
+    }
+    setTextGrid(screenWidth() / 8, screenHeight() / 16);
+    setCaption(programCaption);
+
+    loadPane(manager, 0, gameFolderKind, 0);
+    if (manager.settings.garageCount != 0)
+        loadPane(manager, 1, garageKind, 1);
+    else
+        loadPane(manager, 1, gameFolderKind, 0);
+
+    // A note from loading (a list cut at its capacity) stays below the welcome.
+    const std::string loadNote = manager.messageLine;
+    manager.messageLine = welcomeText;
+    if (!loadNote.empty()) manager.messageLine += "\\n" + loadNote;
+
+    for (int area = carPane0Area; area <= messageArea; ++area) drawArea(manager, area, -1);
+    return true;
+}
+
+void dispatchKey(Manager& manager, const std::string& key) {
+    if (key.size() == 2 && key[0] == extendedKeyLead) {
+        switch (key[1]) {
+            case scanUp: scroll(manager, -1); break;
+            case scanDown: scroll(manager, 1); break;
+            case scanDelete: manager.pendingAction = actionDelete; break;
+            case scanClose: saveAndQuit(manager); break;
+            default: break;
+        }
+        return;
+    }
+    if (key.size() != 1) return;
+    switch (key[0]) {
+        case keyTab:
+            manager.activePane = static_cast<std::uint8_t>(1 - manager.activePane);
+            drawArea(manager, carPane0Area, -1);
+            drawArea(manager, carPane1Area, -1);
+            break;
+        case keyCtrlA: manager.pendingAction = actionSelectAll; break;
+        case keyCtrlD: manager.pendingAction = actionDeleteEntry; break;
+        case keyCtrlS: toggleSort(manager); break;
+        case keyEsc: saveAndQuit(manager); break;
+        case keyCtrlQ: quitWithoutSaving(manager); break;
+        case keyCtrlG: editAuthor(manager); break;
+        // Ctrl+F (paint-job re-render) and Enter (command line) arrive with
+        // the icon cache and the command line.
+        case keyCtrlF:
+        case keyEnter:
+        default: break;
+    }
+}
+
+void mainLoopPass(Manager& manager) {
+    sleepMs(1);
+    manager.pendingAction = actionNone;
+    handleMouse(manager);
+    dispatchKey(manager, pollKey());
+    if (manager.quit) return;
+    dispatchPendingAction(manager);
+}
+
+int runManager(Manager& manager) {
+    if (!startManager(manager)) {
+        manager.exitStatus = 1;
+        return 1;
+    }
+    while (!manager.quit) mainLoopPass(manager);
+    return manager.exitStatus;
+}
