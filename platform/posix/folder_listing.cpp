@@ -1,0 +1,118 @@
+// Folder listings by DOS wildcard and attribute filter, the attributes taken
+// from the entries' kinds, names and owner write bits.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix/native_path.h"
+
+namespace {
+
+constexpr int readOnlyAttribute = 1;
+constexpr int hiddenAttribute = 2;
+constexpr int systemAttribute = 4;
+constexpr int folderAttribute = 16;
+constexpr int archiveAttribute = 32;
+constexpr int notListed = -1;
+
+std::vector<std::string> listing;  // the names of the current listing, in order
+std::size_t listingNext = 0;
+
+char foldedCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// DOS rules: "*" any run of characters, "?" one character other than "." (or
+// none at a "." or the end), a final ".*" also matches a name without one.
+bool wildcardMatches(std::string_view pattern, std::string_view name) {
+    while (!pattern.empty()) {
+        const char c = pattern.front();
+        if (c == '*') {
+            while (!pattern.empty() && pattern.front() == '*') pattern.remove_prefix(1);
+            if (pattern.empty()) return true;
+            for (std::size_t skip = 0; skip <= name.size(); ++skip)
+                if (wildcardMatches(pattern, name.substr(skip))) return true;
+            return false;
+        }
+        if (c == '?') {
+            if (name.empty() || name.front() == '.') {
+                while (!pattern.empty() && pattern.front() == '?') pattern.remove_prefix(1);
+                continue;
+            }
+        } else if (pattern == ".*" && name.empty()) {
+            return true;
+        } else if (name.empty() || foldedCase(c) != foldedCase(name.front())) {
+            return false;
+        }
+        pattern.remove_prefix(1);
+        name.remove_prefix(1);
+    }
+    return name.empty();
+}
+
+// The DOS attributes of an entry, or notListed for a link to a folder (so a
+// search through folders can never loop).
+int entryAttributes(int folder, const char* name) {
+    struct stat status;
+    if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return notListed;
+    if (S_ISLNK(status.st_mode)) {
+        if (fstatat(folder, name, &status, 0) != 0) return systemAttribute;
+        if (S_ISDIR(status.st_mode)) return notListed;
+    }
+    const std::string_view text = name;
+    int attributes = 0;
+    if (S_ISDIR(status.st_mode)) attributes |= folderAttribute;
+    else if (S_ISREG(status.st_mode)) attributes |= archiveAttribute;
+    else attributes |= systemAttribute;
+    if (!(status.st_mode & S_IWUSR)) attributes |= readOnlyAttribute;
+    if (text.front() == '.' && text != "." && text != "..") attributes |= hiddenAttribute;
+    return attributes;
+}
+
+// An entry is listed when the filter allows each of its attributes; plain
+// files are listed archived or not.
+bool passesFilter(int attributes, int filter) {
+    if (attributes == notListed) return false;
+    const int allowed = filter == 0 ? archiveAttribute : filter;
+    return (attributes & ~allowed) == 0;
+}
+
+}  // namespace
+
+std::string firstFolderEntry(std::string_view pattern, int filter) {
+    listing.clear();
+    listingNext = 0;
+    const std::optional<std::string> mapped = mapPath(pattern);
+    if (!mapped || mapped->empty()) return "";
+    const std::size_t slash = mapped->rfind('/');
+    const std::string wildcard = slash == std::string::npos ? *mapped : mapped->substr(slash + 1);
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : mapped->substr(0, slash);
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0) folder = findLetterCase(folder);
+
+    DIR* entries = opendir(folder.c_str());
+    if (!entries) return "";
+    std::vector<std::string> names;
+    bool dot = false, dotDot = false;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (!wildcardMatches(wildcard, name) || !passesFilter(entryAttributes(dirfd(entries), entry->d_name), filter))
+            continue;
+        // DOS lists "." and ".." before everything else.
+        if (name == ".") dot = true;
+        else if (name == "..") dotDot = true;
+        else names.emplace_back(name);
+    }
+    closedir(entries);
+    if (dot) listing.emplace_back(".");
+    if (dotDot) listing.emplace_back("..");
+    listing.insert(listing.end(), names.begin(), names.end());
+    return nextFolderEntry();
+}
+
+std::string nextFolderEntry() {
+    if (listingNext >= listing.size()) return "";
+    return listing[listingNext++];
+}

@@ -1,0 +1,31 @@
+// The table of open files and commands behind File::handle, shared by the file
+// and the command operations.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/platform.h"
+
+constexpr int maxOpenFiles = 64;
+constexpr std::size_t lineBlockSize = 64 * 1024;
+
+struct OpenFile {
+    int fd = -1;
+    FileMode mode = FileMode::textInput;
+    pid_t command = -1;       // the child for a command's output, else -1
+    long long position = 0;   // next byte for binary reads and writes
+    std::string buffer;       // unread text of a line-read file or command
+    std::size_t bufferStart = 0;
+    bool drained = false;     // the descriptor gave its end
+};
+
+// Takes the descriptor into the table and gives the file its handle; false
+// (the descriptor closed) when the table is full.
+bool addOpenFile(File& file, const OpenFile& entry);
+// The entry behind a handle, nullptr when the file is not open.
+OpenFile* findOpenFile(const File& file);
+// Drops the entry (the caller has closed its descriptor) and clears the handle.
+void removeOpenFile(File& file);
