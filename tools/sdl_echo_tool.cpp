@@ -1,0 +1,115 @@
+// sdl_echo: opens the SDL window, draws a known picture and echoes every key
+// text, mouse reading and held-key change, one line each, for the window tests.
+//
+//   sdl_echo screen WIDTH HEIGHT [SECONDS]   the main screen
+//   sdl_echo message 320|640 [SECONDS]       a message screen
+//
+// Lines: "picture W H", "glyph-pixels N" (set pixels of the drawn text),
+// "ready", "key B1 [B2]" (decimal bytes), "mouse X Y WHEEL BUTTONS",
+// "held SCAN 0|1", and last "closed" or "timeout". Exits 0 at the close
+// button or when SECONDS (default 60) have passed, 2 on bad arguments or when
+// the window cannot open.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::string_view caption = "Wrenbay echo";
+constexpr std::string_view sampleText = "Wrenbay";
+constexpr Argb32 background = 0xFF000000;
+constexpr Argb32 textColour = 0xFFFFFF00;
+
+void echo(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+int setPixels(std::string_view text) {
+    int count = 0;
+    for (const char c : text) {
+        const std::uint8_t* rows = glyph8x16(static_cast<std::uint8_t>(c));
+        for (int row = 0; row < 16; ++row)
+            for (int bit = 0; bit < 8; ++bit) count += (rows[row] >> bit) & 1;
+    }
+    return count;
+}
+
+// Boxes in distinct colours at known places (the test knows them too), the
+// corner box touching the last row and column, and a line of text.
+void drawPicture(int width, int height) {
+    lockScreen();
+    fillBox(nullptr, 0, 0, width - 1, height - 1, background);
+    fillBox(nullptr, 10, 10, 49, 39, 0xFFFF0000);
+    fillBox(nullptr, 60, 10, 99, 39, 0xFF00FF00);
+    fillBox(nullptr, 110, 10, 149, 39, 0xFF0000FF);
+    fillBox(nullptr, width - 10, height - 10, width - 1, height - 1, 0xFF00FFFF);
+    drawText(nullptr, 10, 50, sampleText, textColour);
+    unlockScreen();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    int width = 0, height = 0, seconds = 60;
+    bool opened = false;
+    setCaption(caption);
+    if (mode == "screen" && argc >= 4) {
+        width = std::atoi(argv[2]);
+        height = std::atoi(argv[3]);
+        if (argc > 4) seconds = std::atoi(argv[4]);
+        opened = openScreen(width, height);
+    } else if (mode == "message" && argc >= 3) {
+        const std::string size = argv[2];
+        if (argc > 3) seconds = std::atoi(argv[3]);
+        if (size == "320") openMessageScreen(MessageScreen::vga320x200);
+        if (size == "640") openMessageScreen(MessageScreen::vga640x480);
+        width = screenWidth();
+        height = screenHeight();
+        opened = width > 0;
+    } else {
+        std::fprintf(stderr, "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS]\n");
+        return 2;
+    }
+    if (!opened) {
+        std::fprintf(stderr, "sdl_echo: the window could not be opened\n");
+        return 2;
+    }
+    drawPicture(width, height);
+    echo("picture " + std::to_string(width) + " " + std::to_string(height));
+    echo("glyph-pixels " + std::to_string(setPixels(sampleText)));
+    echo("ready");
+
+    const int heldScans[] = {scanLeftShift, scanRightShift, scanCtrl};
+    bool held[3] = {false, false, false};
+    MouseReading last{-2, -2, -2, -2};  // never a real reading, so the first is echoed
+    const double end = clockSeconds() + seconds;
+    while (clockSeconds() < end) {
+        for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
+            std::string line = "key";
+            for (const char c : key) line += " " + std::to_string(static_cast<unsigned char>(c));
+            echo(line);
+            if (key == std::string{extendedKeyLead, 'k'}) {
+                echo("closed");
+                return 0;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            const bool now = keyHeld(heldScans[i]);
+            if (now != held[i]) echo("held " + std::to_string(heldScans[i]) + (now ? " 1" : " 0"));
+            held[i] = now;
+        }
+        const MouseReading mouse = pollMouse();
+        if (mouse.x != last.x || mouse.y != last.y || mouse.wheel != last.wheel || mouse.buttons != last.buttons)
+            echo("mouse " + std::to_string(mouse.x) + " " + std::to_string(mouse.y) + " " +
+                 std::to_string(mouse.wheel) + " " + std::to_string(mouse.buttons));
+        last = mouse;
+        sleepMs(5);
+    }
+    echo("timeout");
+    return 0;
+}
