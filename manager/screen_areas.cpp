@@ -83,8 +83,11 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
     setClip(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
     // Before the first load topRow is 0; car 0 is no car.
     int y = r.top + firstRowOffset;
-    for (int n = pane.topRow < 1 ? 1 : pane.topRow; n <= count && y < r.bottom; ++n, y += rowHeight)
+    for (int n = pane.topRow < 1 ? 1 : pane.topRow; n <= count; ++n) {
         drawCarRow(manager, r, list.cars[n], y);
+        y += rowHeight;
+        if (y >= r.bottom) break;
+    }
 
     // A pane with no room for a whole row (a screen under 200 pixels high)
     // gets no thumb: its offset would divide by zero for a one-car list.
