@@ -1,0 +1,102 @@
+// Deleting cars through the junk garage or permanently, and removing table
+// entries of the settings.
+#include "manager/car_deletion.h"
+
+#include <array>
+#include <string>
+
+#include "manager/car_list.h"
+#include "manager/car_moves.h"
+#include "manager/folder_scan.h"
+#include "manager/question.h"
+#include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+
+namespace {
+
+template <typename Entry, std::size_t N>
+void removeFromTable(std::array<Entry, N>& table, std::uint8_t& count, int n) {
+    if (n < 1 || n > count) return;
+    for (int i = n; i < count && i + 1 < static_cast<int>(N); ++i) table[i] = table[i + 1];
+    --count;
+}
+
+// Every file of the car into the junk garage; a source whose copy failed
+// stays. Returns the number of failed copies.
+int moveToJunk(const CarEntry& car, const std::string& folder, const std::string& junkFolder) {
+    int failed = 0;
+    for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f)
+        if (!moveOneFile(filePath(folder, car.files[f]), filePath(junkFolder, car.files[f]))) ++failed;
+    return failed;
+}
+
+void deleteCarFiles(const CarEntry& car, const std::string& folder) {
+    for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f) deleteFile(filePath(folder, car.files[f]));
+}
+
+}  // namespace
+
+int junkGarage(const Settings& settings) {
+    for (int g = 1; g <= settings.garageCount && g <= maxGarages; ++g)
+        if (lowerCase(settings.garages[g].name).starts_with("junk")) return g;
+    return 0;
+}
+
+void deleteCars(Manager& manager, int pane, std::uint8_t force) {
+    if (pane < 0 || pane > 1) return;
+    const Settings& s = manager.settings;
+    const int junk = junkGarage(s);
+    const int selected = countSelected(manager, pane);
+    if (selected == 0) return;
+
+    const PaneState& state = manager.panes[pane];
+    const CarList& list = manager.carLists[pane];
+    if (force == 0 && state.kind == gameFolderKind) {
+        const std::string defaultCar = lowerCase(s.defaultCar);
+        for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
+            if (list.cars[i].selected == 0 || lowerCase(list.cars[i].id) != defaultCar) continue;
+            manager.messageLine = "Removing default car '" + upperCase(s.defaultCar) +
+                                  "' will break Stunts!\\nUse SHIFT to force.";
+            drawArea(manager, messageArea, -1);
+            return;
+        }
+    }
+    const bool permanent = junk == 0 || (state.kind == garageKind && state.index == junk);
+    if (permanent &&
+        !askQuestion(manager, std::to_string(selected) + " cars will be deleted!\\nPress Y to confirm or N to cancel")) {
+        manager.messageLine = "Cancelled deletion";
+        drawArea(manager, messageArea, -1);
+        return;
+    }
+
+    const std::string folder = paneFolder(manager, pane);
+    const std::string junkFolder = permanent ? "" : s.garages[junk].path;
+    int failed = 0;
+    for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
+        if (list.cars[i].selected == 0) continue;
+        if (permanent)
+            deleteCarFiles(list.cars[i], folder);
+        else
+            failed += moveToJunk(list.cars[i], folder, junkFolder);
+    }
+    manager.messageLine = std::to_string(selected) + " cars " +
+                          (permanent ? std::string("permanently deleted") : "moved to " + s.garages[junk].name) +
+                          failedCopiesText(failed);
+    loadPane(manager, pane, manager.panes[pane].kind, manager.panes[pane].index);
+    loadPane(manager, 1 - pane, manager.panes[1 - pane].kind, manager.panes[1 - pane].index);
+    drawArea(manager, carPane0Area, -1);
+    drawArea(manager, carPane1Area, -1);
+    drawArea(manager, messageArea, -1);
+}
+
+void removeListEntry(Manager& manager, int kind, int n) {
+    Settings& s = manager.settings;
+    if (kind == garageKind)
+        removeFromTable(s.garages, s.garageCount, n);
+    else if (kind == groupKind)
+        removeFromTable(s.groups, s.groupCount, n);
+    else if (kind == -1 || kind == repositoryKind)
+        removeFromTable(s.repositories, s.repositoryCount, n);
+}

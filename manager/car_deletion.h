@@ -1,0 +1,19 @@
+// Deleting cars (into the junk garage, or permanently after a question) and
+// removing entries from the garage, group and repository tables.
+#pragma once
+
+#include <cstdint>
+
+#include "manager/manager.h"
+
+// The lowest-numbered garage whose name begins with "junk" in any case; 0 when
+// there is none.
+int junkGarage(const Settings& settings);
+// Deletes the selected cars of folder pane `pane`: moved into the junk garage,
+// or, when there is none or the pane shows it, deleted after a Y/N question.
+// Without force the default car is kept in the game folder. Reloads both panes.
+void deleteCars(Manager& manager, int pane, std::uint8_t force);
+// Removes entry n of the garages (kind 1), groups (2) or repositories (-1 or
+// 255), moving later entries up by one; an n outside 1..count or another kind
+// does nothing. No folder or file is touched.
+void removeListEntry(Manager& manager, int kind, int n);
