@@ -11,6 +11,20 @@
 constexpr const char* probeFileName = "xrutest.bin";
 constexpr int maxSubfoldersPerLevel = 200;
 
+// What locateFolders learns before choosing the configuration folder.
+struct ConfigFacts {
+    bool fileInCurrent = false;    // "wrenbay.cfg" in the current folder
+    bool fileInProgram = false;    // ... in the program's folder
+    bool fileInUser = false;       // ... in HOME\.wrenbay
+    bool currentWritable = false;
+    bool programWritable = false;
+    bool homeIsFolder = false;     // HOME set and naming an existing folder
+};
+// The first rule that applies: 1 the current folder, 2 the program folder,
+// 3 the per-user folder, 4 the current folder with a copy of the program
+// folder's file, 5 none (message screen B).
+int chooseConfigRule(const ConfigFacts& facts);
+
 // Sets dataFolder and configFolder. false after message screen A (no
 // "defmat.txt") or B (no configuration folder) was shown and a key waited for;
 // main then ends with exit status 1.

@@ -1,0 +1,174 @@
+// loadPane's frame, the folder scan of the game folder and the garages, and
+// reading a car's display name from its resource file.
+#include "manager/folder_scan.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "manager/car_author.h"
+#include "manager/car_list.h"
+#include "manager/id_list.h"
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum class CarFileKind { none, resource, author, shape, dashboard };
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool endsWith(const std::string& text, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// The kind of a lower-cased file name and the 0-based position of its id.
+CarFileKind classify(const std::string& n, std::size_t& idStart) {
+    if (startsWith(n, "car")) {
+        idStart = 3;
+        if (endsWith(n, ".res")) return CarFileKind::resource;
+        if (endsWith(n, ".ccf")) return CarFileKind::author;
+    }
+    if (startsWith(n, "st") && (endsWith(n, ".3sh") || endsWith(n, ".p3s"))) {
+        idStart = 2;
+        return CarFileKind::shape;
+    }
+    if (startsWith(n, "std") && (endsWith(n, ".vsh") || endsWith(n, ".pvs"))) {
+        idStart = 4;
+        return CarFileKind::dashboard;
+    }
+    return CarFileKind::none;
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Reads count bytes at offset; a position before the file's start has no
+// bytes, so the read fails there.
+bool readAt(File& file, long long offset, std::uint8_t* destination, std::size_t count) {
+    if (offset < 0) return false;
+    return readBytes(file, offset, destination, count);
+}
+
+}  // namespace
+
+std::string readCarName(std::string_view path) {
+    File file;
+    if (openFile(file, path, FileMode::binaryRead) != 0) return "";
+    std::string name;
+    std::uint8_t countBytes[2] = {};
+    std::uint8_t names[32] = {};
+    std::uint8_t offsetBytes[4] = {};
+    std::uint8_t data[40] = {};
+    if (readAt(file, 4, countBytes, 2) && readAt(file, 6, names, 32)) {
+        const long long n = static_cast<std::int16_t>(countBytes[0] | countBytes[1] << 8);
+        const std::string_view nameBytes(reinterpret_cast<const char*>(names), sizeof names);
+        const std::size_t found = nameBytes.find("gnam");
+        // A byte search: a "gnam" straddling two names counts in the slot it starts in.
+        const long long slot = found == std::string_view::npos ? 0 : static_cast<long long>(found / 4);
+        if (readAt(file, 6 + 4 * n + 4 * slot, offsetBytes, 4)) {
+            const long long offset = littleEndian32(offsetBytes);
+            if (readAt(file, 6 + 8 * n + offset, data, sizeof data)) {
+                const void* zero = std::memchr(data, 0, sizeof data);
+                if (zero)
+                    name.assign(reinterpret_cast<const char*>(data),
+                                static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data));
+            }
+        }
+    }
+    closeFile(file);
+    return name;
+}
+
+void scanCarFolder(Manager& manager, int pane, const std::string& folder, int location) {
+    CarList& list = manager.carLists[pane & 1];
+    list.count = 0;
+    bool overflow = false;
+    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
+        const std::string n = lowerCase(e);
+        std::size_t idStart = 0;
+        const CarFileKind kind = classify(n, idStart);
+        if (kind == CarFileKind::none) continue;
+        const std::string id = n.substr(idStart, 4);
+        if (id.empty()) continue;
+
+        CarEntry* car = nullptr;
+        for (int i = 1; i <= list.count; ++i) {
+            if (list.cars[i].id == id) {
+                car = &list.cars[i];
+                break;
+            }
+        }
+        if (car) {
+            if (car->fileCount < maxFilesPerCar) car->files[++car->fileCount] = e;
+        } else {
+            if (list.count >= maxCarsPerList) {
+                overflow = true;
+                continue;
+            }
+            car = &list.cars[++list.count];
+            initCarEntry(*car);
+            car->id = id;
+            car->fileCount = 1;
+            car->files[1] = e;
+            car->location = static_cast<std::int16_t>(location);
+        }
+        switch (kind) {
+        case CarFileKind::resource:
+            car->resFile = e;
+            // The listing stays open: reading a file is not a second listing.
+            car->name = readCarName(folder + "\\" + e);
+            break;
+        case CarFileKind::author: car->ccfFile = e; break;
+        case CarFileKind::shape: car->shapeFile = e; break;
+        case CarFileKind::dashboard:
+        case CarFileKind::none: break;
+        }
+    }
+    if (overflow) manager.messageLine = tooManyCarsMessage;
+}
+
+void loadPane(Manager& manager, int pane, int kind, int index) {
+    pane &= 1;
+    const int code = kind & 0xFF;  // -1 arrives for the repository as well
+    const int entry = index & 0xFF;
+    Settings& settings = manager.settings;
+    PaneState& state = manager.panes[pane];
+    CarList& list = manager.carLists[pane];
+
+    switch (code) {
+    case gameFolderKind:
+        state = PaneState{gameFolderTitle, gameFolderKind, 0, 1};
+        scanCarFolder(manager, pane, settings.gameFolder, gameFolderLocation);
+        break;
+    case garageKind:
+        if (entry < 1 || entry > settings.garageCount || entry > maxGarages) return;
+        state = PaneState{settings.garages[entry].name, garageKind, static_cast<std::int16_t>(entry), 1};
+        scanCarFolder(manager, pane, settings.garages[entry].path, entry);
+        break;
+    case groupKind:
+        if (entry < 1 || entry > settings.groupCount || entry > maxGroups) return;
+        state = PaneState{settings.groups[entry].name, groupKind, static_cast<std::int16_t>(entry), 1};
+        loadIdList(manager, pane, settings.groups[entry].ids);
+        break;
+    case repositoryKind:
+        // Only the table's bounds are checked here; the repository's cars
+        // come with its list files.
+        if (entry < 1 || entry > maxRepositories) return;
+        state = PaneState{settings.repositories[entry].name, repositoryKind, static_cast<std::int16_t>(entry), 1};
+        list.count = 0;
+        break;
+    default: return;
+    }
+
+    for (int i = 1; i <= list.count; ++i) {
+        CarEntry& car = list.cars[i];
+        car.selected = 0;
+        if (!car.ccfFile.empty()) readCarAuthor(manager, car);
+    }
+    sortCarList(manager, pane, manager.sortById);
+}
