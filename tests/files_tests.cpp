@@ -1,0 +1,466 @@
+// Files on the POSIX platform: path mapping and letter case, existence, text
+// lines and bytes, copies, renames, the fault hooks, descriptors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder of its own, removed with everything in it afterwards.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::random_device random;
+        path = fs::temp_directory_path() / ("wrenbay-files-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+// Sets (or with nullopt removes) an environment variable for one test.
+struct ScopedVariable {
+    std::string name;
+    std::optional<std::string> saved;
+    ScopedVariable(std::string variable, std::optional<std::string> value) : name(std::move(variable)) {
+        if (const char* old = std::getenv(name.c_str())) saved = old;
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    ~ScopedVariable() {
+        if (saved) setenv(name.c_str(), saved->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+};
+
+void writeBytesTo(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> linesOf(std::string_view path) {
+    File file;
+    std::vector<std::string> lines;
+    if (openFile(file, path, FileMode::textInput) != 0) return {"<not opened>"};
+    while (!endOfFile(file)) lines.push_back(readLine(file));
+    closeFile(file);
+    return lines;
+}
+
+int openDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
+    TempFolder folder;
+    writeBytesTo(folder / "CARCOUN.RES", "top");
+    writeBytesTo(folder / "DIR/CARCOUN.RES", "inner");
+    for (const auto& [asked, expected, content] : {
+             std::tuple{std::string("carcoun.res"), std::string("CARCOUN.RES"), "top"},
+             {"Dir\\carcoun.res", "DIR/CARCOUN.RES", "inner"},
+             {"dir/CarCoun.Res", "DIR/CARCOUN.RES", "inner"},
+         }) {
+        const std::string path = folder / asked;
+        EXPECT_TRUE(fileExists(path)) << asked;
+        EXPECT_EQ(fileLength(path), static_cast<long long>(std::string(content).size())) << asked;
+        EXPECT_EQ(nativePath(path), folder / expected) << asked;
+        EXPECT_EQ(linesOf(path), std::vector<std::string>{content}) << asked;
+    }
+    // The same with backslashes all the way: the folder part is found too.
+    std::string dosPath = folder.path.string() + "\\dir\\carcoun.res";
+    EXPECT_EQ(linesOf(dosPath), std::vector<std::string>{"inner"});
+}
+
+TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
+    TempFolder folder;
+    writeBytesTo(folder / "a.txt", "lower");
+    writeBytesTo(folder / "A.TXT", "upper");
+    EXPECT_EQ(linesOf(folder / "a.txt"), std::vector<std::string>{"lower"});
+    EXPECT_EQ(linesOf(folder / "A.TXT"), std::vector<std::string>{"upper"});
+    const std::vector<std::string> either = linesOf(folder / "A.txt");
+    EXPECT_TRUE(either == std::vector<std::string>{"lower"} || either == std::vector<std::string>{"upper"});
+}
+
+TEST(LetterCase, NewFilesTakeTheSpellingOfAnExistingOne) {
+    TempFolder folder;
+    writeBytesTo(folder / "FOO.TXT", "old");
+    writeBytesTo(folder / "SRC.BIN", "copied");
+
+    File file;
+    ASSERT_EQ(openFile(file, folder / "foo.txt", FileMode::textOutput), 0);
+    EXPECT_TRUE(writeLine(file, "new"));
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder / "FOO.TXT"), "new\r\n");
+
+    ASSERT_EQ(openFile(file, folder / "Foo.Txt", FileMode::binaryWrite), 0);
+    EXPECT_TRUE(writeBytes(file, 0, "N", 1));
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder / "FOO.TXT"), "New\r\n");
+
+    EXPECT_EQ(copyFile(folder / "SRC.BIN", folder / "foo.TXT"), 0);
+    EXPECT_EQ(bytesOf(folder / "FOO.TXT"), "copied");
+    EXPECT_EQ(makeFolder(folder / "foo.txt"), -1);
+
+    // Without another spelling a new name stays exactly as given.
+    ASSERT_EQ(openFile(file, folder / "Brand.New", FileMode::textOutput), 0);
+    closeFile(file);
+    EXPECT_EQ(makeFolder(folder / "Sub.Folder"), 0);
+    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"Brand.New", "FOO.TXT", "SRC.BIN", "Sub.Folder"}));
+}
+
+TEST(Existence, FilesAndFolders) {
+    TempFolder folder;
+    writeBytesTo(folder / "FILE.DAT", "x");
+    fs::create_directory(folder / "Folder");
+    fs::create_symlink(folder / "FILE.DAT", folder / "filelink");
+    fs::create_symlink(folder / "Folder", folder / "folderlink");
+    fs::create_symlink(folder / "missing", folder / "broken");
+    for (const auto& [name, isFile, isFolder] : {
+             std::tuple{"FILE.DAT", true, false},
+             {"file.dat", true, false},
+             {"filelink", true, false},
+             {"Folder", false, true},
+             {"FOLDER", false, true},
+             {"folderlink", false, true},
+             {"broken", false, false},
+             {"missing", false, false},
+             {"FILE.DAT/below", false, false},
+         }) {
+        EXPECT_EQ(fileExists(folder / name), isFile) << name;
+        EXPECT_EQ(folderExists(folder / name), isFolder) << name;
+    }
+    EXPECT_FALSE(fileExists(""));
+    EXPECT_EQ(fileLength(folder / "Folder"), 0);
+    EXPECT_EQ(fileLength(folder / "missing"), 0);
+}
+
+TEST(DriveMapping, DriveLettersNameTheirFolders) {
+    TempFolder folder;
+    const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path.string());
+    const ScopedVariable driveD("WRENBAY_DRIVE_D", std::nullopt);
+    const ScopedVariable driveQ("WRENBAY_DRIVE_Q", std::nullopt);
+    writeBytesTo(folder / "x/y.txt", "drive");
+
+    for (const char* path : {"C:\\x\\y.txt", "c:\\X\\Y.TXT", "C:/x/y.txt", "C:x\\y.txt"})
+        EXPECT_EQ(linesOf(path), std::vector<std::string>{"drive"}) << path;
+    for (const char* root : {"C:", "C:\\", "c:/"}) {
+        EXPECT_TRUE(folderExists(root)) << root;
+        EXPECT_EQ(nativePath(root), folder.path.string()) << root;
+    }
+    EXPECT_EQ(nativePath("C:\\x\\new.txt"), folder / "x/new.txt");
+    EXPECT_EQ(nativePath("D:\\cars"), "/media/cars");
+    EXPECT_EQ(nativePath("E:\\"), "/mnt");
+
+    // A drive without a folder exists for nothing.
+    EXPECT_EQ(nativePath("Q:\\x"), "");
+    EXPECT_FALSE(folderExists("Q:"));
+    EXPECT_FALSE(fileExists("Q:\\x\\y.txt"));
+    File file;
+    EXPECT_EQ(openFile(file, "Q:\\new.txt", FileMode::textOutput), 2);
+    EXPECT_EQ(makeFolder("Q:\\new"), -1);
+}
+
+TEST(DriveMapping, DriveCIsTheHomeFolderByDefault) {
+    TempFolder folder;
+    const ScopedVariable driveC("WRENBAY_DRIVE_C", std::nullopt);
+    const ScopedVariable home("HOME", folder.path.string());
+    EXPECT_EQ(nativePath("C:\\"), folder.path.string());
+    EXPECT_TRUE(folderExists("C:"));
+}
+
+TEST(TextFiles, LinesByTheTextFileConvention) {
+    TempFolder folder;
+    using Case = std::pair<std::string, std::vector<std::string>>;
+    std::vector<Case> cases{
+             {"", {}},
+             {"one\r\ntwo\r\n", {"one", "two"}},
+             {"one\ntwo\n", {"one", "two"}},
+             {"one\ntwo", {"one", "two"}},
+             {"one\r\n\r\nthree", {"one", "", "three"}},
+             {"\n", {""}},
+             {"a\rb\n\r", {"a\rb", "\r"}},
+    };
+    // Long lines, with the CR and the LF on either side of any likely read block.
+    for (const std::size_t length : {4095, 4096, 8191, 65535, 65536, 200000}) {
+        const std::string line(length, 'x');
+        cases.push_back({line + "\r\nend", {line, "end"}});
+    }
+    for (const auto& [bytes, expected] : cases) {
+        writeBytesTo(folder / "lines.txt", bytes);
+        EXPECT_EQ(linesOf(folder / "lines.txt"), expected) << bytes.substr(0, 20);
+    }
+}
+
+TEST(TextFiles, ReadLineAtTheEndGivesEmptyText) {
+    TempFolder folder;
+    writeBytesTo(folder / "one.txt", "only\n");
+    File file;
+    ASSERT_EQ(openFile(file, folder / "one.txt", FileMode::textInput), 0);
+    EXPECT_EQ(readLine(file), "only");
+    EXPECT_TRUE(endOfFile(file));
+    EXPECT_EQ(readLine(file), "");
+    closeFile(file);
+    EXPECT_EQ(file.handle, 0);
+    EXPECT_TRUE(endOfFile(file));
+    EXPECT_EQ(readLine(file), "");
+}
+
+TEST(TextFiles, WriteLineEndsEachLineWithCrLfAndOutputTruncates) {
+    TempFolder folder;
+    writeBytesTo(folder / "out.txt", "a much longer old content\r\n");
+    File file;
+    ASSERT_EQ(openFile(file, folder / "out.txt", FileMode::textOutput), 0);
+    EXPECT_TRUE(writeLine(file, "one"));
+    EXPECT_TRUE(writeLine(file, ""));
+    EXPECT_TRUE(writeLine(file, "two"));
+    EXPECT_FALSE(readBytes(file, 0, nullptr, 0));
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder / "out.txt"), "one\r\n\r\ntwo\r\n");
+    EXPECT_FALSE(writeLine(file, "closed"));
+
+    ASSERT_EQ(openFile(file, folder / "out.txt", FileMode::textInput), 0);
+    EXPECT_FALSE(writeLine(file, "read only"));
+    closeFile(file);
+}
+
+TEST(BinaryFiles, ReadsPastTheEndGiveZeros) {
+    TempFolder folder;
+    writeBytesTo(folder / "data.bin", "ABC");
+    File file;
+    ASSERT_EQ(openFile(file, folder / "data.bin", FileMode::binaryRead), 0);
+    EXPECT_EQ(openFileSize(file), 3);
+    char bytes[5];
+    std::fill(std::begin(bytes), std::end(bytes), '?');
+    EXPECT_TRUE(readBytes(file, 1, bytes, 5));
+    EXPECT_EQ(std::string(bytes, 5), std::string("BC\0\0\0", 5));
+    EXPECT_TRUE(endOfFile(file));
+    EXPECT_TRUE(readBytes(file, 0, bytes, 2));
+    EXPECT_FALSE(endOfFile(file));
+    EXPECT_TRUE(readBytes(file, currentPosition, bytes + 2, 2));
+    EXPECT_EQ(std::string(bytes, 4), std::string("ABC\0", 4));
+    EXPECT_FALSE(writeBytes(file, 0, "x", 1));
+    closeFile(file);
+
+    std::fill(std::begin(bytes), std::end(bytes), '?');
+    EXPECT_FALSE(readBytes(file, 0, bytes, 5));
+    EXPECT_EQ(std::string(bytes, 5), "?????");
+    EXPECT_EQ(openFileSize(file), 0);
+}
+
+TEST(BinaryFiles, BinaryWriteKeepsTheContentAndCreatesMissingFiles) {
+    TempFolder folder;
+    writeBytesTo(folder / "keep.bin", "HELLO");
+    File file;
+    ASSERT_EQ(openFile(file, folder / "keep.bin", FileMode::binaryWrite), 0);
+    EXPECT_TRUE(writeBytes(file, 0, "J", 1));
+    char second = 0;
+    EXPECT_TRUE(readBytes(file, currentPosition, &second, 1));
+    EXPECT_EQ(second, 'E');
+    EXPECT_TRUE(writeBytes(file, currentPosition, "ll", 2));
+    EXPECT_TRUE(writeBytes(file, 7, "!", 1));
+    EXPECT_EQ(openFileSize(file), 8);
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder / "keep.bin"), std::string("JEllO\0\0!", 8));
+
+    ASSERT_EQ(openFile(file, folder / "made.bin", FileMode::binaryWrite), 0);
+    EXPECT_TRUE(writeBytes(file, 0, "\x01\x02", 2));
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder / "made.bin"), "\x01\x02");
+}
+
+TEST(Opening, FailuresGiveTwoAndLeaveTheFileClosed) {
+    TempFolder folder;
+    writeBytesTo(folder / "plain", "x");
+    fs::create_directory(folder / "folder");
+    for (const auto& [path, mode] : {
+             std::pair{folder / "missing", FileMode::textInput},
+             {folder / "missing", FileMode::binaryRead},
+             {folder / "folder", FileMode::textInput},
+             {folder / "folder", FileMode::binaryWrite},
+             {folder / "plain/below", FileMode::textOutput},
+             {folder / "plain/below", FileMode::binaryWrite},
+             {folder / "no/such/folder.txt", FileMode::textOutput},
+             {std::string(), FileMode::textOutput},
+         }) {
+        File file;
+        EXPECT_EQ(openFile(file, path, mode), 2) << path;
+        EXPECT_EQ(file.handle, 0) << path;
+        EXPECT_TRUE(endOfFile(file));
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST(Copies, CopyCreatesAndReplaces) {
+    TempFolder folder;
+    writeBytesTo(folder / "SRC.RES", "fresh");
+    writeBytesTo(folder / "old.res", "a longer old content");
+    EXPECT_EQ(copyFile(folder / "src.res", folder / "new.res"), 0);
+    EXPECT_EQ(copyFile(folder / "SRC.RES", folder / "old.res"), 0);
+    EXPECT_EQ(bytesOf(folder / "new.res"), "fresh");
+    EXPECT_EQ(bytesOf(folder / "old.res"), "fresh");
+    EXPECT_EQ(copyFile(folder / "missing", folder / "none.res"), 1);
+    EXPECT_EQ(copyFile(folder / "SRC.RES", folder / "no/folder/x.res"), 1);
+    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"SRC.RES", "new.res", "old.res"}));
+}
+
+TEST(Copies, CopyOntoItselfIsRefusedAndKeepsTheFile) {
+    TempFolder folder;
+    writeBytesTo(folder / "CAR.RES", "only copy");
+    fs::create_symlink(folder / "CAR.RES", folder / "link.res");
+    for (const std::string& other : {folder / "car.res", folder / "./CAR.RES", folder / "link.res"}) {
+        EXPECT_TRUE(sameFile(folder / "CAR.RES", other)) << other;
+        EXPECT_EQ(copyFile(folder / "CAR.RES", other), 1) << other;
+        EXPECT_EQ(bytesOf(folder / "CAR.RES"), "only copy");
+    }
+    writeBytesTo(folder / "OTHER.RES", "only copy");
+    EXPECT_FALSE(sameFile(folder / "CAR.RES", folder / "OTHER.RES"));
+    EXPECT_FALSE(sameFile(folder / "CAR.RES", folder / "missing"));
+    EXPECT_FALSE(sameFile(folder / "missing", folder / "missing"));
+}
+
+TEST(FaultHooks, TheKthCopyFailsAndLeavesTheTarget) {
+    TempFolder folder;
+    writeBytesTo(folder / "src", std::string(200000, 's'));
+    writeBytesTo(folder / "kept", "old");
+    failCopyNumber(2);
+    EXPECT_EQ(copyFile(folder / "src", folder / "first"), 0);
+    EXPECT_EQ(copyFile(folder / "src", folder / "kept"), 1);
+    EXPECT_EQ(copyFile(folder / "src", folder / "third"), 0);
+    EXPECT_EQ(bytesOf(folder / "kept"), "old");
+
+    failCopyNumber(1);
+    EXPECT_EQ(copyFile(folder / "src", folder / "never"), 1);
+    failCopyNumber(3);
+    failCopyNumber(0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(copyFile(folder / "src", folder / "again"), 0);
+    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"again", "first", "kept", "src", "third"}));
+    EXPECT_EQ(bytesOf(folder / "third"), std::string(200000, 's'));
+}
+
+TEST(FaultHooks, CreationBelowAFolderFails) {
+    TempFolder folder;
+    writeBytesTo(folder / "outside.txt", "source");
+    writeBytesTo(folder / "locked/EXISTING.TXT", "kept");
+    fs::create_directories(folder / "locked/deeper");
+    failCreationBelow(folder / "LOCKED");
+
+    File file;
+    for (const std::string& target : {folder / "locked/new.txt", folder / "locked/deeper/new.txt"}) {
+        EXPECT_EQ(openFile(file, target, FileMode::textOutput), 2) << target;
+        EXPECT_EQ(openFile(file, target, FileMode::binaryWrite), 2) << target;
+        EXPECT_EQ(copyFile(folder / "outside.txt", target), 1) << target;
+        EXPECT_EQ(makeFolder(target), -1) << target;
+        EXPECT_NE(renameFile(folder / "outside.txt", target), 0) << target;
+        EXPECT_FALSE(fs::exists(target)) << target;
+    }
+    EXPECT_EQ(copyFile(folder / "outside.txt", folder / "locked/existing.txt"), 1);
+    EXPECT_EQ(bytesOf(folder / "locked/EXISTING.TXT"), "kept");
+    EXPECT_TRUE(fs::exists(folder / "outside.txt"));
+    // Reading below it and creating elsewhere still work.
+    EXPECT_EQ(linesOf(folder / "locked/existing.txt"), std::vector<std::string>{"kept"});
+    EXPECT_EQ(copyFile(folder / "outside.txt", folder / "elsewhere.txt"), 0);
+
+    failCreationBelow("");
+    EXPECT_EQ(copyFile(folder / "outside.txt", folder / "locked/new.txt"), 0);
+    EXPECT_EQ(makeFolder(folder / "locked/made"), 0);
+}
+
+TEST(FolderOperations, DeleteRenameAndMakeFolder) {
+    TempFolder folder;
+    writeBytesTo(folder / "GONE.TXT", "x");
+    writeBytesTo(folder / "OLD.TXT", "moved");
+    EXPECT_EQ(deleteFile(folder / "gone.txt"), 0);
+    EXPECT_NE(deleteFile(folder / "gone.txt"), 0);
+    EXPECT_EQ(renameFile(folder / "old.txt", folder / "New.Txt"), 0);
+    EXPECT_NE(renameFile(folder / "old.txt", folder / "Other.Txt"), 0);
+    EXPECT_EQ(bytesOf(folder / "New.Txt"), "moved");
+    EXPECT_EQ(makeFolder(folder / "Made"), 0);
+    EXPECT_EQ(makeFolder(folder / "made"), -1);
+    EXPECT_EQ(makeFolder(folder / "New.Txt/below"), -1);
+    EXPECT_NE(deleteFile(folder / "Made"), 0);
+    EXPECT_TRUE(folderExists(folder / "MADE"));
+    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"Made", "New.Txt"}));
+}
+
+TEST(Environment, VariablesAndProgramFolder) {
+    const ScopedVariable set("WRENBAY_TEST_VALUE", "a value");
+    const ScopedVariable unset("WRENBAY_TEST_UNSET", std::nullopt);
+    EXPECT_EQ(environmentVariable("WRENBAY_TEST_VALUE"), "a value");
+    EXPECT_EQ(environmentVariable("WRENBAY_TEST_UNSET"), "");
+    EXPECT_EQ(environmentVariable(""), "");
+
+    const std::string folder = programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), '/');
+    EXPECT_TRUE(fileExists(folder + "/files_tests"));
+}
+
+TEST(Environment, LocalDateIsMonthDayYear) {
+    const std::string date = localDate();
+    ASSERT_EQ(date.size(), 10u);
+    EXPECT_EQ(date[2], '-');
+    EXPECT_EQ(date[5], '-');
+    const int month = std::stoi(date.substr(0, 2)), day = std::stoi(date.substr(3, 2));
+    const int year = std::stoi(date.substr(6));
+    EXPECT_TRUE(month >= 1 && month <= 12) << date;
+    EXPECT_TRUE(day >= 1 && day <= 31) << date;
+    EXPECT_GE(year, 2024) << date;
+}
+
+TEST(Descriptors, NoOperationLeavesOneOpen) {
+    TempFolder folder;
+    writeBytesTo(folder / "A.TXT", "line\n");
+    fs::create_directory(folder / "SUB");
+    const int before = openDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        File file;
+        EXPECT_EQ(openFile(file, folder / "a.txt", FileMode::textInput), 0);
+        while (!endOfFile(file)) readLine(file);
+        EXPECT_EQ(openFile(file, folder / "b.bin", FileMode::binaryWrite), 0);  // reuses the File
+        closeFile(file);
+        EXPECT_EQ(openFile(file, folder / "missing", FileMode::textInput), 2);
+        EXPECT_TRUE(fileExists(folder / "A.TXT"));
+        EXPECT_EQ(fileLength(folder / "a.txt"), 5);
+        EXPECT_EQ(copyFile(folder / "a.txt", folder / "copy.txt"), 0);
+        failCopyNumber(1);
+        EXPECT_EQ(copyFile(folder / "a.txt", folder / "copy.txt"), 1);
+        EXPECT_EQ(copyFile(folder / "SUB", folder / "copy.txt"), 1);
+        EXPECT_FALSE(firstFolderEntry(folder / "*.*", 33).empty());
+        EXPECT_TRUE(sameFile(folder / "a.txt", folder / "A.TXT"));
+        EXPECT_FALSE(nativePath(folder / "sub/x").empty());
+        EXPECT_EQ(openCommand(file, "echo hi"), 0);
+        closeFile(file);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
