@@ -1,0 +1,148 @@
+// Folder listings on the POSIX platform: DOS wildcards regardless of case and
+// the attribute filters for plain files, folders and read-only files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A folder of every kind of entry the filters tell apart, removed afterwards.
+struct ListingFolder {
+    fs::path path;
+    ListingFolder() {
+        std::random_device random;
+        path = fs::temp_directory_path() / ("wrenbay-listing-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(path);
+        for (const char* name : {"CARCOUN.RES", "carabc.res", "CAR.RES", "STABCD.3SH", "stab.3sh", "stabcde.3sh",
+                                 "readme", "x", ".hidden", "game2.p3s"})
+            std::ofstream(path / name) << "x";
+        std::ofstream(path / "RO.TXT") << "x";
+        fs::permissions(path / "RO.TXT", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        fs::create_directory(path / "SUB");
+        std::ofstream(path / "SUB" / "INNER.RES") << "x";
+        fs::create_directory(path / ".git");
+        fs::create_directory(path / "ROFOLDER");
+        fs::create_directory_symlink(path / "SUB", path / "linkdir");
+        fs::create_symlink(path / "CARCOUN.RES", path / "linkfile");
+        fs::create_symlink(path / "missing", path / "broken");
+        fs::permissions(path / "ROFOLDER", fs::perms::owner_write, fs::perm_options::remove);
+    }
+    ~ListingFolder() {
+        std::error_code ignored;
+        fs::permissions(path / "ROFOLDER", fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path, ignored);
+    }
+    std::string pattern(const std::string& wildcard) const { return (path / wildcard).string(); }
+};
+
+// Every name of one listing, in listing order.
+Names listed(const std::string& pattern, int filter) {
+    Names names;
+    for (std::string name = firstFolderEntry(pattern, filter); !name.empty(); name = nextFolderEntry())
+        names.push_back(name);
+    return names;
+}
+
+Names sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct ScopedVariable {
+    std::string name;
+    std::optional<std::string> saved;
+    ScopedVariable(std::string variable, const std::string& value) : name(std::move(variable)) {
+        if (const char* old = std::getenv(name.c_str())) saved = old;
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (saved) setenv(name.c_str(), saved->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+};
+
+const Names plainFiles{"CAR.RES", "CARCOUN.RES", "STABCD.3SH", "carabc.res", "game2.p3s",
+                       "linkfile", "readme", "stab.3sh", "stabcde.3sh", "x"};
+
+}  // namespace
+
+TEST(FolderListing, FiltersByAttributes) {
+    const ListingFolder folder;
+    Names withReadOnly = plainFiles;
+    withReadOnly.push_back("RO.TXT");
+    for (const auto& [filter, expected] : {
+             std::pair{0, plainFiles},
+             {33, sorted(withReadOnly)},
+             // Hidden, read-only and linked folders are not listed.
+             {16, Names{".", "..", "SUB"}},
+         }) {
+        for (const char* wildcard : {"*.*", "*"})
+            EXPECT_EQ(sorted(listed(folder.pattern(wildcard), filter)), expected) << filter << " " << wildcard;
+    }
+}
+
+TEST(FolderListing, DotEntriesComeFirst) {
+    const ListingFolder folder;
+    const Names folders = listed(folder.pattern("*.*"), 16);
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[0], ".");
+    EXPECT_EQ(folders[1], "..");
+}
+
+TEST(FolderListing, DosWildcardsIgnoreCase) {
+    const ListingFolder folder;
+    for (const auto& [wildcard, expected] : {
+             std::pair{"car*.res", Names{"CAR.RES", "CARCOUN.RES", "carabc.res"}},
+             {"CAR*.RES", Names{"CAR.RES", "CARCOUN.RES", "carabc.res"}},
+             {"car????.res", Names{"CAR.RES", "CARCOUN.RES", "carabc.res"}},
+             {"car???.res", Names{"CAR.RES", "carabc.res"}},
+             {"st????.3sh", Names{"STABCD.3SH", "stab.3sh"}},
+             {"ST*.3SH", Names{"STABCD.3SH", "stab.3sh", "stabcde.3sh"}},
+             {"*.3sh", Names{"STABCD.3SH", "stab.3sh", "stabcde.3sh"}},
+             {"?", Names{"x"}},
+             {"??????", Names{"readme", "x"}},
+             {"readme.*", Names{"readme"}},
+             {"*e", Names{"linkfile", "readme"}},
+             {"*a*.p?s", Names{"game2.p3s"}},
+             {"Game2.P3S", Names{"game2.p3s"}},
+             {"nothing*", Names{}},
+             {"", Names{}},
+         }) {
+        EXPECT_EQ(sorted(listed(folder.pattern(wildcard), 0)), expected) << wildcard;
+    }
+}
+
+TEST(FolderListing, FolderPartIsFoundRegardlessOfCaseAndDrive) {
+    const ListingFolder folder;
+    const ScopedVariable drive("WRENBAY_DRIVE_C", folder.path.string());
+    for (const char* pattern : {"C:\\sub\\*.*", "c:\\SUB\\*.res", "C:/Sub/inner.res"}) {
+        EXPECT_EQ(listed(pattern, 33), Names{"INNER.RES"}) << pattern;
+    }
+    EXPECT_EQ(sorted(listed("C:*.res", 0)), (Names{"CAR.RES", "CARCOUN.RES", "carabc.res"}));
+    EXPECT_EQ(listed(folder.pattern("nofolder\\*.*"), 33), Names{});
+    EXPECT_EQ(listed("Q:\\*.*", 16), Names{});
+}
+
+TEST(FolderListing, OneListingAtATimeAndEmptyAtTheEnd) {
+    const ListingFolder folder;
+    const std::string first = firstFolderEntry(folder.pattern("*.3sh"), 0);
+    EXPECT_FALSE(first.empty());
+    // A new listing replaces the previous one.
+    EXPECT_EQ(firstFolderEntry(folder.pattern("readme"), 0), "readme");
+    EXPECT_EQ(nextFolderEntry(), "");
+    EXPECT_EQ(nextFolderEntry(), "");
+}
