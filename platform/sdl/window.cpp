@@ -8,13 +8,12 @@
 
 namespace {
 
-// Closes SDL at program end so the display connection is released cleanly.
+// Closes the window at program end. SDL_Quit is left out: it unloads the
+// display libraries, whose own remaining allocations would then be reported
+// as leaks of unknown origin; the process end releases the connection.
 struct SdlShutdown {
     SdlShutdown() { sdlState(); }  // the state is then destroyed after this
-    ~SdlShutdown() {
-        closeWindow();
-        if (sdlState().videoStarted) SDL_Quit();
-    }
+    ~SdlShutdown() { closeWindow(); }
 } sdlShutdown;
 
 bool makeTexture(SdlState& sdl, int width, int height) {

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The SDL backend in a real window under its own Xvfb: the picture drawn is
+# the picture shown, and keys, clicks, the wheel, held keys and the close
+# button sent by xdotool and Xlib arrive as the program's key texts and
+# mouse readings (echoed by the sdl_echo tool).
+set -euo pipefail
+
+build=${WRENBAY_BUILD_DIR:?WRENBAY_BUILD_DIR must name the build folder}
+source_dir=${WRENBAY_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+echo_tool=$build/tools/sdl_echo
+close_tool=$build/tools/send_close
+convert=/usr/bin/convert
+import=/usr/bin/import
+caption='Wrenbay echo'
+
+for program in "$echo_tool" "$close_tool"; do
+    [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+done
+for program in Xvfb xdotool "$convert" "$import"; do
+    command -v "$program" >/dev/null || { echo "FAIL: $program is not installed" >&2; exit 1; }
+done
+
+# The display libraries' own allocations are not ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source_dir/scripts/lsan.supp:print_suppressions=0}
+
+work=$(mktemp -d)
+xvfb_pid=""
+echo_pid=""
+cleanup() {
+    [ -n "$echo_pid" ] && kill "$echo_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+out=$work/echo.txt
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$out" ]; then echo "--- sdl_echo output:" >&2; cat "$out" >&2; fi
+    if [ -f "$work/echo.err" ]; then echo "--- sdl_echo errors:" >&2; cat "$work/echo.err" >&2; fi
+    exit 1
+}
+
+# Xvfb picks a free display itself, so window tests can run in parallel.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(tr -d '\n' <"$work/display")
+
+# Waits until sdl_echo has written exactly this line.
+wait_line() {
+    for _ in $(seq 100); do
+        grep -qxF "$1" "$out" && return 0
+        sleep 0.1
+    done
+    fail "no line '$1' from sdl_echo"
+}
+
+# The lines written since the mark, those starting with the given word only.
+mark() { wc -l <"$out"; }
+lines_since() { tail -n +$(($1 + 1)) "$out" | grep "^$2 " || true; }
+
+expect_lines() {  # mark word expected-lines...
+    local since=$1 word=$2
+    shift 2
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    actual=$(lines_since "$since" "$word")
+    [ "$actual" = "$expected" ] || fail "$word lines differ; expected:
+$expected
+got:
+$actual"
+}
+
+# Starts sdl_echo with the arguments and sets wid to its window.
+start_echo() {
+    : >"$out"
+    "$echo_tool" "$@" >"$out" 2>"$work/echo.err" &
+    echo_pid=$!
+    wid=$(timeout 20 xdotool search --sync --name "^$caption\$" | head -1) || fail "no window '$caption' appeared"
+    wait_line ready
+}
+
+expect_geometry() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry --shell "$wid")
+    grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
+        fail "window is not $1 x $2: $geometry"
+}
+
+pixel() {  # shot x y -> #RRGGBB
+    "$convert" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+# Takes a screenshot until the first expected pixel shows (the frame may
+# reach the server a moment after "ready"), then checks every "x y colour".
+expect_pixels() {
+    local shot=$work/shot.png first
+    read -r -a first <<<"$1"
+    for _ in $(seq 20); do
+        "$import" -window "$wid" "$shot" 2>/dev/null && [ "$(pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
+        sleep 0.2
+    done
+    local spec x y colour got
+    for spec in "$@"; do
+        read -r x y colour <<<"$spec"
+        got=$(pixel "$shot" "$x" "$y")
+        [ "$got" = "$colour" ] || fail "pixel ($x, $y) is $got, expected $colour"
+    done
+}
+
+close_and_expect_exit() {
+    "$close_tool" "$wid" || fail "send_close could not reach window $wid"
+    wait_line "key 255 107"
+    wait_line closed
+    local status=0
+    wait "$echo_pid" || status=$?
+    echo_pid=""
+    [ "$status" -eq 0 ] || fail "sdl_echo ended with status $status"
+}
+
+# ---- the main screen: picture, keys, held keys, mouse, close button
+
+start_echo screen 400 300 120
+expect_geometry 400 300
+expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
+    "10 10 #FF0000" "49 39 #FF0000" "9 9 #000000" "50 40 #000000" "54 25 #000000" \
+    "390 290 #00FFFF" "399 299 #00FFFF" "389 289 #000000" "200 200 #000000"
+# The text shows exactly the glyphs' set pixels, and nothing else is yellow.
+glyph_pixels=$(sed -n 's/^glyph-pixels //p' "$out")
+[ "$glyph_pixels" -gt 0 ] || fail "no glyph pixels reported"
+text_pixels=$("$convert" "$work/shot.png" -crop 56x16+10+50 +repage -depth 8 txt:- | grep -c '#FFFF00' || true)
+all_yellow=$("$convert" "$work/shot.png" -depth 8 txt:- | grep -c '#FFFF00' || true)
+[ "$text_pixels" = "$glyph_pixels" ] && [ "$all_yellow" = "$glyph_pixels" ] ||
+    fail "text pixels: $text_pixels in its cells, $all_yellow in all, expected $glyph_pixels"
+
+# Keys reach the window under the pointer; no window manager gives focus.
+xdotool mousemove --window "$wid" 50 60
+wait_line "mouse 50 60 0 0"
+
+m=$(mark)
+xdotool key a b shift+a 1 space ctrl+a ctrl+q Return KP_Enter Escape BackSpace Tab \
+    Up Down Left Right Home End Delete eacute
+wait_line "key 130"
+expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 17" "key 13" "key 13" \
+    "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
+    "key 255 79" "key 255 83" "key 130"
+
+# Held keys by X keycode (xdotool would press Shift_L along with Shift_R):
+# 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
+m=$(mark)
+for held in "50 42" "62 54" "37 29" "105 29"; do
+    read -r keycode scan <<<"$held"
+    xdotool keydown "$keycode"
+    wait_line "held $scan 1"
+    xdotool keyup "$keycode"
+    for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
+done
+expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
+[ -z "$(lines_since "$m" key)" ] || fail "held modifiers typed keys: $(lines_since "$m" key)"
+
+# Buttons: a quick click is still seen once; wheel away from the user rises.
+m=$(mark)
+xdotool click 1;  wait_line "mouse 50 60 0 1"
+sleep 0.2
+xdotool click 3;  wait_line "mouse 50 60 0 2"
+sleep 0.2
+xdotool click 2;  wait_line "mouse 50 60 0 4"
+sleep 0.2
+xdotool mousedown 1; wait_line "mouse 50 60 0 1"
+xdotool mousedown 3; wait_line "mouse 50 60 0 3"
+xdotool mousemove --window "$wid" 70 80; wait_line "mouse 70 80 0 3"
+xdotool mouseup 1;   wait_line "mouse 70 80 0 2"
+xdotool mouseup 3;   wait_line "mouse 70 80 0 0"
+xdotool click 4; wait_line "mouse 70 80 1 0"
+xdotool click 4; wait_line "mouse 70 80 2 0"
+xdotool click 5; wait_line "mouse 70 80 1 0"
+xdotool click 5; wait_line "mouse 70 80 0 0"
+xdotool click 5; wait_line "mouse 70 80 -1 0"
+expect_lines "$m" mouse "mouse 50 60 0 1" "mouse 50 60 0 0" "mouse 50 60 0 2" "mouse 50 60 0 0" \
+    "mouse 50 60 0 4" "mouse 50 60 0 0" "mouse 50 60 0 1" "mouse 50 60 0 3" "mouse 70 80 0 3" \
+    "mouse 70 80 0 2" "mouse 70 80 0 0" "mouse 70 80 1 0" "mouse 70 80 2 0" \
+    "mouse 70 80 1 0" "mouse 70 80 0 0" "mouse 70 80 -1 0"
+
+# Outside the window all four read -1; back inside, the wheel count is kept.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+if [ "$X" -gt 5 ]; then xdotool mousemove $((X - 5)) 5; else xdotool mousemove $((X + WIDTH + 5)) 5; fi
+wait_line "mouse -1 -1 -1 -1"
+xdotool mousemove --window "$wid" 399 299
+wait_line "mouse 399 299 -1 0"
+
+close_and_expect_exit
+
+# ---- the 320 x 200 message screen, shown scaled by 2
+
+start_echo message 320 120
+expect_geometry 640 400
+expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
+    "639 399 #00FFFF" "620 380 #00FFFF" "619 379 #000000"
+xdotool mousemove --window "$wid" 101 61
+wait_line "mouse 50 30 0 0"
+xdotool mousemove --window "$wid" 639 399
+wait_line "mouse 319 199 0 0"
+xdotool key x
+wait_line "key 120"
+close_and_expect_exit
+
+# ---- the 640 x 480 message screen
+
+start_echo message 640 120
+expect_geometry 640 480
+expect_pixels "30 25 #FF0000" "639 479 #00FFFF" "629 469 #000000"
+close_and_expect_exit
+
+echo "platform window test: all checks passed"
