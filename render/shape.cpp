@@ -1,0 +1,167 @@
+// Loading car shapes from the game's shape files, and the material table.
+#include <string>
+#include <vector>
+
+#include "platform/common/text_rules.h"
+#include "render/pipeline.h"
+
+namespace {
+
+constexpr char carResourceName[4] = {'c', 'a', 'r', '1'};
+
+// Sequential little-endian reads from an open file; bytes past its end read 0.
+struct Reader {
+    File& file;
+    long long offset;
+
+    std::uint8_t byte() {
+        std::uint8_t b = 0;
+        readBytes(file, offset++, &b, 1);
+        return b;
+    }
+    std::int16_t signed16() {
+        std::uint8_t b[2] = {0, 0};
+        readBytes(file, offset, b, 2);
+        offset += 2;
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
+    }
+};
+
+std::uint32_t read32(File& file, long long offset) {
+    std::uint8_t b[4] = {0, 0, 0, 0};
+    readBytes(file, offset, b, 4);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+}  // namespace
+
+int vertexNumbersOf(std::uint8_t type) {
+    if (type >= primitivePoint && type <= primitivePolygonLast) return type;
+    if (type == primitiveSphere) return 2;
+    if (type == primitiveWheel) return 6;
+    return 0;
+}
+
+bool decodeShapeResource(Renderer& r, File& file, long long offset, std::int8_t paintJob) {
+    Reader in{file, offset};
+    const int vertexCount = in.byte();
+    const int recordCount = in.byte();
+    const int paintJobCount = in.byte();
+    in.byte();
+    // A request beyond the shape's paint jobs (or below 1) takes the first.
+    const int used = (paintJob >= 1 && paintJob <= paintJobCount) ? paintJob : 1;
+
+    // Decoded apart first, so that a shape that does not fit leaves no trace.
+    std::vector<Vertex> vertices(static_cast<std::size_t>(vertexCount));
+    double lowest = 10.0, highest = 0.0;
+    for (Vertex& v : vertices) {
+        const double a = in.signed16(), b = in.signed16(), c = in.signed16();
+        v.x = a / 512;
+        v.z = b / 512;
+        v.y = c / 512;
+        if (v.z > highest) highest = v.z;
+        if (v.z < lowest) lowest = v.z;
+    }
+    in.offset += 8LL * recordCount;
+
+    std::vector<Primitive> primitives;
+    primitives.reserve(static_cast<std::size_t>(recordCount));
+    std::uint8_t materials[256];
+    for (int p = 0; p < recordCount; ++p) {
+        Primitive entry;
+        entry.type = in.byte();
+        const std::uint8_t flags = in.byte();
+        for (int j = 0; j < paintJobCount; ++j) materials[j] = in.byte();
+        entry.frontMaterial = paintJobCount == 0 ? 0 : materials[used - 1];
+        entry.backMaterial = (flags & 1) ? entry.frontMaterial : std::int16_t{-1};
+        entry.layer = static_cast<std::int8_t>(static_cast<std::int8_t>(flags) >> 1);
+        if (entry.type >= primitivePolygonFirst && entry.type <= primitivePolygonLast) {
+            // A polygon becomes the fan (1, 2, 3), (1, 3, 4), ..., (1, n - 1, n).
+            const int first = in.byte() + 1;
+            int previous = in.byte() + 1;
+            const int corners = entry.type;
+            entry.type = primitiveTriangle;
+            for (int k = 1; k <= corners - 2; ++k) {
+                const int corner = in.byte() + 1;
+                Primitive triangle;
+                triangle.type = primitiveTriangle;
+                triangle.frontMaterial = entry.frontMaterial;
+                triangle.backMaterial = entry.backMaterial;
+                triangle.layer = entry.layer;
+                triangle.vertexIndex[0] = first;
+                triangle.vertexIndex[1] = previous;
+                triangle.vertexIndex[2] = corner;
+                primitives.push_back(triangle);
+                previous = corner;
+            }
+        } else {
+            const int n = vertexNumbersOf(entry.type);
+            for (int k = 0; k < n; ++k) entry.vertexIndex[k] = in.byte() + 1;
+            primitives.push_back(entry);
+        }
+    }
+
+    const auto primitiveCount = static_cast<int>(primitives.size());
+    if (r.shapeCount >= shapeTableCapacity || r.vertexPoolCount + vertexCount > vertexPoolCapacity ||
+        r.primitivePoolCount + primitiveCount > primitivePoolCapacity || vertexCount > workCapacity ||
+        primitiveCount > workCapacity)
+        return false;
+
+    ShapeEntry& shape = r.shapeTable[++r.shapeCount];
+    shape.firstVertex = r.vertexPoolCount + 1;
+    shape.vertexCount = static_cast<std::int16_t>(vertexCount);
+    shape.firstPrimitive = r.primitivePoolCount + 1;
+    shape.primitiveCount = static_cast<std::int16_t>(primitiveCount);
+    shape.centre = (lowest + highest) / 2;
+    for (const Vertex& v : vertices) r.vertexPool[++r.vertexPoolCount] = v;
+    for (const Primitive& p : primitives) r.primitivePool[++r.primitivePoolCount] = p;
+    return true;
+}
+
+void loadCarShape(Renderer& r, std::string_view path, std::int8_t paintJob) {
+    if (!fileExists(path)) return;
+    File file;
+    if (openFile(file, path, FileMode::binaryRead) != 0) return;
+    std::uint8_t countBytes[2] = {0, 0};
+    readBytes(file, 4, countBytes, 2);
+    const int n = countBytes[0] | (countBytes[1] << 8);
+    std::vector<std::uint8_t> names(4 * static_cast<std::size_t>(n));
+    if (n > 0) readBytes(file, 6, names.data(), names.size());
+    for (int i = 1; i <= n; ++i) {
+        const std::uint8_t* name = &names[4 * static_cast<std::size_t>(i - 1)];
+        bool match = true;
+        for (int k = 0; k < 4; ++k) match = match && name[k] == static_cast<std::uint8_t>(carResourceName[k]);
+        if (!match) continue;
+        const long long start = 6LL + 8LL * n + read32(file, 6LL + 4LL * n + 4LL * (i - 1));
+        decodeShapeResource(r, file, start, paintJob);
+        break;
+    }
+    closeFile(file);
+}
+
+Material materialFromLine(std::string_view line) {
+    Material m;
+    std::uint32_t value = 0;
+    for (const char ch : line) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+        if (digit < 0) break;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);  // keeps the low 32 bits
+    }
+    m.colour.fill(value | 0xFF000000u);
+    const std::string word = line.size() > 6 ? trimBlanks(lowerCase(line.substr(6))) : std::string();
+    static constexpr std::string_view words[] = {"grate", "igrate", "grill", "igrill", "glass", "iglass", "trans"};
+    for (std::size_t k = 0; k < std::size(words); ++k)
+        if (word == words[k]) m.pattern = static_cast<std::uint8_t>(k + 1);
+    return m;
+}
+
+void loadMaterials(Renderer& r, std::string_view dataFolder) {
+    File file;
+    const bool open = openFile(file, std::string(dataFolder) + "defmat.txt", FileMode::textInput) == 0;
+    for (int m = 0; m < fileMaterialCount; ++m) r.materialTable[m] = materialFromLine(open ? readLine(file) : "");
+    if (open) closeFile(file);
+}
