@@ -66,6 +66,9 @@ void handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) queueKey(namedKeyText(NamedKey::closeButton));
+            // An idle program presents nothing, so an uncovered window is
+            // repainted here from the texture, which still holds the frame.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showLastFrame();
             break;
         case SDL_QUIT:
             // Normally follows the window's own close event; report it once.

@@ -14,6 +14,7 @@ struct SdlState {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
+    bool textureHoldsFrame = false;  // something was presented from it
     int scale = 1;  // window pixels per screen pixel (2 for 320 x 200)
     std::string caption;
     std::deque<std::string> keys;  // key texts not yet read by pollKey
@@ -26,6 +27,8 @@ SdlState& sdlState();
 bool startVideo();
 // Destroys the window, its renderer and its texture.
 void closeWindow();
+// Shows the last presented frame again (the window was uncovered).
+void showLastFrame();
 // Moves every waiting SDL event into the key queue and the mouse readings.
 void pumpEvents();
 // Takes one SDL event into the key queue and the mouse readings.

@@ -21,6 +21,7 @@ bool makeTexture(SdlState& sdl, int width, int height) {
     sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     sdl.textureWidth = sdl.texture ? width : 0;
     sdl.textureHeight = sdl.texture ? height : 0;
+    sdl.textureHoldsFrame = false;
     return sdl.texture != nullptr;
 }
 
@@ -58,6 +59,9 @@ bool startVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A manager window: let the screen saver and the compositor be.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdl.videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     return sdl.videoStarted;
 }
@@ -71,6 +75,7 @@ void closeWindow() {
     sdl.renderer = nullptr;
     sdl.window = nullptr;
     sdl.textureWidth = sdl.textureHeight = 0;
+    sdl.textureHoldsFrame = false;
     sdl.scale = 1;
     sdl.pressedButtons = 0;
 }
@@ -94,6 +99,13 @@ void backendSetCaption(std::string_view text) {
     if (sdl.window) SDL_SetWindowTitle(sdl.window, cp437ToUtf8(sdl.caption).c_str());
 }
 
+void showLastFrame() {
+    SdlState& sdl = sdlState();
+    if (!sdl.renderer || !sdl.textureHoldsFrame) return;
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
+}
+
 void backendPresent(const ImageBuffer& surface) {
     SdlState& sdl = sdlState();
     if (!sdl.renderer || !surface.pixels || surface.bytesPerPixel != 4) return;
@@ -101,7 +113,7 @@ void backendPresent(const ImageBuffer& surface) {
         !makeTexture(sdl, surface.width, surface.height))
         return;
     SDL_UpdateTexture(sdl.texture, nullptr, surface.pixels, surface.pitch);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl.renderer);
+    sdl.textureHoldsFrame = true;
+    showLastFrame();
     pumpEvents();
 }
