@@ -1,0 +1,75 @@
+// libFuzzer target for loadTga: any file gives an image or a code, never a
+// crash, a sanitizer report or a file left open.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "image/tga.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::filesystem::path workFolder;
+std::string inputPath;
+
+void removeWorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(workFolder, ignored);
+}
+
+// Open descriptors of the process, -1 where the system does not list them.
+int openFileCount() {
+    std::error_code error;
+    std::filesystem::directory_iterator it("/proc/self/fd", error);
+    if (error) return -1;
+    int count = 0;
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) ++count;
+    return count;
+}
+
+void check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    openScreen(64, 64);
+    std::string name = "wrenbay-tga-fuzz-" + std::to_string(std::rand());
+    workFolder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(workFolder);
+    inputPath = (workFolder / "input.tga").string();
+    std::atexit(removeWorkFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Big pictures are legal but only slow the search; the widest sides are
+    // covered by the reader tests.
+    if (size >= 16) {
+        const long width = data[12] | (data[13] << 8), height = data[14] | (data[15] << 8);
+        if (width * height > (1L << 16)) return 0;
+    }
+    {
+        std::ofstream out(inputPath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const int filesBefore = openFileCount();
+    for (const bool withPalette : {false, true}) {
+        Palette palette(withPalette ? 3 * 200 : 0, 0);
+        ImageBuffer* image = loadTga(inputPath, withPalette ? &palette : nullptr);
+        check(openFileCount() == filesBefore);
+        check((image == nullptr) == (tgaErrorCode() != 0));
+        check(palette.size() == (withPalette ? 3 * 200u : 0u));
+        if (image != nullptr) {
+            const ImageInfo info = imageInfo(image);
+            check(info.width == (data[12] | (data[13] << 8)) && info.height == (data[14] | (data[15] << 8)));
+            destroyImage(image);
+        }
+    }
+    return 0;
+}
