@@ -16,7 +16,7 @@ caption='Wrenbay echo'
 for program in "$echo_tool" "$close_tool"; do
     [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
 done
-for program in Xvfb xdotool "$convert" "$import"; do
+for program in Xvfb xdotool xev "$convert" "$import"; do
     command -v "$program" >/dev/null || { echo "FAIL: $program is not installed" >&2; exit 1; }
 done
 
@@ -138,6 +138,22 @@ text_pixels=$("$convert" "$work/shot.png" -crop 56x16+10+50 +repage -depth 8 txt
 all_yellow=$("$convert" "$work/shot.png" -depth 8 txt:- | grep -c '#FFFF00' || true)
 [ "$text_pixels" = "$glyph_pixels" ] && [ "$all_yellow" = "$glyph_pixels" ] ||
     fail "text pixels: $text_pixels in its cells, $all_yellow in all, expected $glyph_pixels"
+
+# Covered by another window and uncovered, the window shows its frame again
+# at once, though an idle program presents nothing new.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xev -geometry "400x300+$X+$Y" >/dev/null 2>&1 &
+cover_pid=$!
+timeout 20 xdotool search --sync --name '^Event Tester$' >/dev/null || fail "the covering window did not appear"
+sleep 0.3
+kill "$cover_pid"
+wait "$cover_pid" 2>/dev/null || true
+for _ in $(seq 20); do
+    "$import" -window root "$work/root.png"
+    [ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] && break
+    sleep 0.2
+done
+[ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] || fail "the uncovered window was not repainted"
 
 # Keys reach the window under the pointer; no window manager gives focus.
 xdotool mousemove --window "$wid" 50 60
