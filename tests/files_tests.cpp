@@ -136,6 +136,11 @@ TEST(LetterCase, NewFilesTakeTheSpellingOfAnExistingOne) {
     ASSERT_EQ(openFile(file, folder / "Brand.New", FileMode::textOutput), 0);
     closeFile(file);
     EXPECT_EQ(makeFolder(folder / "Sub.Folder"), 0);
+    // A new file in a folder named in another case goes into that folder.
+    ASSERT_EQ(openFile(file, folder.path.string() + "\\SUB.FOLDER\\Inner.Txt", FileMode::textOutput), 0);
+    closeFile(file);
+    EXPECT_EQ(makeFolder(folder / "sub.folder/Deeper"), 0);
+    EXPECT_EQ(namesIn(folder.path / "Sub.Folder"), (std::vector<std::string>{"Deeper", "Inner.Txt"}));
     EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"Brand.New", "FOO.TXT", "SRC.BIN", "Sub.Folder"}));
 }
 
