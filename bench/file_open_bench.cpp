@@ -1,0 +1,86 @@
+// Opening the files of one large folder with openFile against plain
+// open(2)/close(2), by exact names and by lower-case names of upper-case files.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int fileCount = 2400;
+
+struct BenchFolder {
+    fs::path path;
+    std::vector<std::string> exactNames;  // full paths as the files are named
+    std::vector<std::string> lowerNames;  // full paths with lower-case file names
+    BenchFolder() {
+        std::random_device random;
+        path = fs::temp_directory_path() / ("wrenbay-open-bench-" + std::to_string(random()));
+        fs::create_directories(path);
+        for (int i = 0; i < fileCount; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "CAR%05d.RES", i);
+            std::ofstream(path / name) << "x";
+            exactNames.push_back((path / name).string());
+            lowerNames.push_back((path / lowerCase(name)).string());
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+BenchFolder* folder = nullptr;
+
+void plainOpenClose(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& name : folder->exactNames) {
+            const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) state.SkipWithError("open failed");
+            close(fd);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+void openFileByNames(benchmark::State& state, const std::vector<std::string>& names) {
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            File file;
+            if (openFile(file, name, FileMode::binaryRead) != 0) state.SkipWithError("openFile failed");
+            closeFile(file);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+void openFileExact(benchmark::State& state) { openFileByNames(state, folder->exactNames); }
+void openFileLowerCase(benchmark::State& state) { openFileByNames(state, folder->lowerNames); }
+
+}  // namespace
+
+BENCHMARK(plainOpenClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(openFileExact)->Unit(benchmark::kMillisecond);
+BENCHMARK(openFileLowerCase)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    BenchFolder made;
+    folder = &made;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
