@@ -25,3 +25,11 @@ void resetScreenSurface(int width, int height);
 void releaseScreenSurface();
 // True once something was drawn since the last present.
 bool screenChanged();
+
+// Called with every text put on the text grid (plainText false) or the plain
+// text screen (plainText true); a backend may keep it for its own use.
+using TextObserver = void (*)(std::string_view text, bool newLine, bool plainText);
+void setTextObserver(TextObserver observer);
+// Forgets the screen surface, clip, lock count, palette, line end points and
+// text grid, keeping the text observer (for tests that start afresh).
+void resetCommonState();
