@@ -83,9 +83,10 @@ void writeTgaFile(std::string_view fileName, const Header& header, const std::ve
 bool anyTranslucentPixel(const ImageInfo& info) {
     for (int r = 0; r < info.height; ++r) {
         const std::uint8_t* row = info.pixels + static_cast<std::ptrdiff_t>(r) * info.pitch;
-        for (int x = 0; x < info.width; ++x) {
-            if (row[4 * x + 3] != 255) return true;
-        }
+        // One AND over the row's alpha bytes, which the compiler can vectorise.
+        std::uint8_t all = 255;
+        for (int x = 0; x < info.width; ++x) all &= row[4 * x + 3];
+        if (all != 255) return true;
     }
     return false;
 }

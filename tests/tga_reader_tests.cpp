@@ -28,6 +28,19 @@ protected:
 
 constexpr Argb32 red = 0xFFFF0000, blue = 0xFF0000FF;
 
+// Declared first, so it runs before any test opens the screen.
+TEST(TgaReaderWithoutScreen, GivesNoneAndLeavesNoFileOpen) {
+    if (screenWidth() != 0) GTEST_SKIP() << "a screen is already open in this process";
+    TempFolder folder;
+    const std::string path = folder.file("pixel.tga");
+    writeFile(path, concat({tgaHeader({}), {1, 2, 3}}));
+    const int filesBefore = openFileCount();
+    EXPECT_EQ(loadTga(path), nullptr);
+    EXPECT_EQ(tgaErrorCode(), 205);
+    EXPECT_EQ(tgaErrorText(), "Unsupported format");
+    EXPECT_EQ(openFileCount(), filesBefore);
+}
+
 Bytes bgr(Argb32 c) {
     return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16)};
 }
