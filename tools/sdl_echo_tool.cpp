@@ -3,6 +3,9 @@
 //
 //   sdl_echo screen WIDTH HEIGHT [SECONDS]   the main screen
 //   sdl_echo message 320|640 [SECONDS]       a message screen
+//   sdl_echo waits [SECONDS]                 a 200 x 100 screen that first
+//       waits for a key ("waited B1 [B2]"), then sleeps 30 s, which a key
+//       ends early ("sleeping", "slept"), the key staying to be echoed
 //
 // Lines: "picture W H", "glyph-pixels N" (set pixels of the drawn text),
 // "ready", "key B1 [B2]" (decimal bytes), "mouse X Y WHEEL BUTTONS",
@@ -26,6 +29,12 @@ constexpr Argb32 textColour = 0xFFFFFF00;
 void echo(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+std::string byteValues(const std::string& key) {
+    std::string values;
+    for (const char c : key) values += " " + std::to_string(static_cast<unsigned char>(c));
+    return values;
 }
 
 int setPixels(std::string_view text) {
@@ -57,8 +66,14 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     int width = 0, height = 0, seconds = 60;
     bool opened = false;
+    const bool waits = mode == "waits";
     setCaption(caption);
-    if (mode == "screen" && argc >= 4) {
+    if (waits) {
+        width = 200;
+        height = 100;
+        if (argc > 2) seconds = std::atoi(argv[2]);
+        opened = openScreen(width, height);
+    } else if (mode == "screen" && argc >= 4) {
         width = std::atoi(argv[2]);
         height = std::atoi(argv[3]);
         if (argc > 4) seconds = std::atoi(argv[4]);
@@ -72,7 +87,7 @@ int main(int argc, char** argv) {
         height = screenHeight();
         opened = width > 0;
     } else {
-        std::fprintf(stderr, "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS]\n");
+        std::fprintf(stderr, "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS] | waits [SECONDS]\n");
         return 2;
     }
     if (!opened) {
@@ -83,6 +98,12 @@ int main(int argc, char** argv) {
     echo("picture " + std::to_string(width) + " " + std::to_string(height));
     echo("glyph-pixels " + std::to_string(setPixels(sampleText)));
     echo("ready");
+    if (waits) {
+        echo("waited" + byteValues(waitKey()));
+        echo("sleeping");
+        sleepMs(30000);
+        echo("slept");
+    }
 
     const int heldScans[] = {scanLeftShift, scanRightShift, scanCtrl};
     bool held[3] = {false, false, false};
@@ -90,9 +111,7 @@ int main(int argc, char** argv) {
     const double end = clockSeconds() + seconds;
     while (clockSeconds() < end) {
         for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
-            std::string line = "key";
-            for (const char c : key) line += " " + std::to_string(static_cast<unsigned char>(c));
-            echo(line);
+            echo("key" + byteValues(key));
             if (key == std::string{extendedKeyLead, 'k'}) {
                 echo("closed");
                 return 0;

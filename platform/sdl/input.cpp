@@ -121,16 +121,17 @@ bool keyHeld(int scanCode) {
 MouseReading pollMouse() {
     pumpEvents();
     SdlState& sdl = sdlState();
+    // A press seen now belongs to this reading only, inside the window or not.
+    int buttons = sdl.pressedButtons;
+    sdl.pressedButtons = 0;
     if (!sdl.window || SDL_GetMouseFocus() != sdl.window) return {};
     int x = 0, y = 0;
     const Uint32 state = SDL_GetMouseState(&x, &y);
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(sdl.window, &windowWidth, &windowHeight);
     if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) return {};
-    int buttons = sdl.pressedButtons;
     if (state & SDL_BUTTON_LMASK) buttons |= 1;
     if (state & SDL_BUTTON_RMASK) buttons |= 2;
     if (state & SDL_BUTTON_MMASK) buttons |= 4;
-    sdl.pressedButtons = 0;
     return {x / sdl.scale, y / sdl.scale, sdl.wheel, buttons};
 }

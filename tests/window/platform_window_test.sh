@@ -233,4 +233,18 @@ expect_geometry 640 480
 expect_pixels "30 25 #FF0000" "639 479 #00FFFF" "629 469 #000000"
 close_and_expect_exit
 
+# ---- waitKey, and a long sleep that a key ends early, the key staying
+
+start_echo waits 120
+xdotool mousemove --window "$wid" 20 20
+sleep 0.3
+[ -z "$(grep '^waited' "$out" || true)" ] || fail "waitKey returned before any key"
+xdotool key w
+wait_line "waited 119"
+wait_line sleeping
+xdotool key Down
+wait_line slept
+wait_line "key 255 80"
+close_and_expect_exit
+
 echo "platform window test: all checks passed"
