@@ -469,3 +469,22 @@ TEST(Descriptors, NoOperationLeavesOneOpen) {
     }
     EXPECT_EQ(openDescriptors(), before);
 }
+
+TEST(Descriptors, AFullTableRefusesMoreFilesAndLeaksNothing) {
+    TempFolder folder;
+    writeBytesTo(folder / "shared.txt", "x");
+    const int before = openDescriptors();
+    std::vector<File> files(1000);
+    std::size_t opened = 0;
+    while (opened < files.size() && openFile(files[opened], folder / "shared.txt", FileMode::textInput) == 0) ++opened;
+    EXPECT_GE(opened, 16u);
+    EXPECT_LT(opened, files.size());
+    EXPECT_EQ(files[opened].handle, 0);
+    File command;
+    EXPECT_NE(openCommand(command, "echo refused"), 0);
+    EXPECT_TRUE(endOfFile(command));
+    for (File& file : files) closeFile(file);
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openFile(files[0], folder / "shared.txt", FileMode::textInput), 0);
+    closeFile(files[0]);
+}

@@ -16,7 +16,7 @@ int openCommand(File& file, std::string_view commandLine) {
     if (findOpenFile(file)) closeFile(file);
     file.handle = 0;
     const std::string command(commandLine);
-    if (command.find('\0') != std::string::npos) return 2;
+    if (command.find('\0') != std::string::npos || openFilesFull()) return 2;
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return 2;
 
@@ -36,7 +36,7 @@ int openCommand(File& file, std::string_view commandLine) {
         close(pipeEnds[0]);
         return 2;
     }
-    OpenFile entry;
+    OpenFileEntry entry;
     entry.fd = pipeEnds[0];
     entry.command = child;
     if (addOpenFile(file, entry)) return 0;

@@ -26,8 +26,8 @@ int openFlags(FileMode mode) {
 }
 
 bool createsMissing(FileMode mode) { return mode == FileMode::textOutput || mode == FileMode::binaryWrite; }
-bool readsLines(const OpenFile& entry) { return entry.command >= 0 || entry.mode == FileMode::textInput; }
-bool readsBytes(const OpenFile& entry) {
+bool readsLines(const OpenFileEntry& entry) { return entry.command >= 0 || entry.mode == FileMode::textInput; }
+bool readsBytes(const OpenFileEntry& entry) {
     return entry.command < 0 && (entry.mode == FileMode::binaryRead || entry.mode == FileMode::binaryWrite);
 }
 
@@ -54,7 +54,7 @@ int openNative(const std::string& mapped, FileMode mode) {
 }
 
 // Refills the line buffer; false at the end (or on a read error).
-bool fillBuffer(OpenFile& entry) {
+bool fillBuffer(OpenFileEntry& entry) {
     if (entry.drained) return false;
     entry.buffer.resize(lineBlockSize);
     ssize_t got;
@@ -96,14 +96,14 @@ int openFile(File& file, std::string_view path, FileMode mode) {
         close(fd);
         return 2;
     }
-    OpenFile entry;
+    OpenFileEntry entry;
     entry.fd = fd;
     entry.mode = mode;
     return addOpenFile(file, entry) ? 0 : 2;
 }
 
 void closeFile(File& file) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     if (!entry) {
         file.handle = 0;
         return;
@@ -124,7 +124,7 @@ void closeFile(File& file) {
 }
 
 std::string readLine(File& file) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     if (!entry || !readsLines(*entry)) return "";
     std::string line;
     for (;;) {
@@ -146,7 +146,7 @@ std::string readLine(File& file) {
 }
 
 bool writeLine(File& file, std::string_view text) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command >= 0 || entry->mode != FileMode::textOutput) return false;
     std::string line(text);
     line += "\r\n";
@@ -154,7 +154,7 @@ bool writeLine(File& file, std::string_view text) {
 }
 
 bool endOfFile(File& file) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     if (!entry) return true;
     if (readsLines(*entry)) return entry->bufferStart >= entry->buffer.size() && !fillBuffer(*entry);
     if (!readsBytes(*entry)) return true;
@@ -163,14 +163,14 @@ bool endOfFile(File& file) {
 }
 
 long long openFileSize(File& file) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     struct stat status;
     if (!entry || entry->command >= 0 || fstat(entry->fd, &status) != 0) return 0;
     return static_cast<long long>(status.st_size);
 }
 
 bool readBytes(File& file, long long offset, void* destination, std::size_t count) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     if (!entry || !readsBytes(*entry)) return false;
     const long long start = offset == currentPosition ? entry->position : offset;
     if (start < 0) return false;
@@ -190,7 +190,7 @@ bool readBytes(File& file, long long offset, void* destination, std::size_t coun
 }
 
 bool writeBytes(File& file, long long offset, const void* source, std::size_t count) {
-    OpenFile* entry = findOpenFile(file);
+    OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command >= 0 || entry->mode != FileMode::binaryWrite) return false;
     const long long start = offset == currentPosition ? entry->position : offset;
     if (start < 0) return false;

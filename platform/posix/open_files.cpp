@@ -11,13 +11,15 @@
 
 namespace {
 
-std::vector<std::pair<int, OpenFile>> openFiles;
+std::vector<std::pair<int, OpenFileEntry>> openFiles;
 int lastHandle = 0;
 
 }  // namespace
 
-bool addOpenFile(File& file, const OpenFile& entry) {
-    if (openFiles.size() >= static_cast<std::size_t>(maxOpenFiles)) {
+bool openFilesFull() { return openFiles.size() >= static_cast<std::size_t>(maxOpenFiles); }
+
+bool addOpenFile(File& file, const OpenFileEntry& entry) {
+    if (openFilesFull()) {
         close(entry.fd);
         file.handle = 0;
         return false;
@@ -30,7 +32,7 @@ bool addOpenFile(File& file, const OpenFile& entry) {
     return true;
 }
 
-OpenFile* findOpenFile(const File& file) {
+OpenFileEntry* findOpenFile(const File& file) {
     if (file.handle == 0) return nullptr;
     for (auto& [handle, entry] : openFiles)
         if (handle == file.handle) return &entry;

@@ -12,7 +12,7 @@
 constexpr int maxOpenFiles = 64;
 constexpr std::size_t lineBlockSize = 64 * 1024;
 
-struct OpenFile {
+struct OpenFileEntry {
     int fd = -1;
     FileMode mode = FileMode::textInput;
     pid_t command = -1;       // the child for a command's output, else -1
@@ -24,8 +24,10 @@ struct OpenFile {
 
 // Takes the descriptor into the table and gives the file its handle; false
 // (the descriptor closed) when the table is full.
-bool addOpenFile(File& file, const OpenFile& entry);
+bool addOpenFile(File& file, const OpenFileEntry& entry);
+// True when no further file or command can be opened.
+bool openFilesFull();
 // The entry behind a handle, nullptr when the file is not open.
-OpenFile* findOpenFile(const File& file);
+OpenFileEntry* findOpenFile(const File& file);
 // Drops the entry (the caller has closed its descriptor) and clears the handle.
 void removeOpenFile(File& file);
