@@ -17,6 +17,8 @@
 #include "manager/car_list.h"
 #include "manager/folder_scan.h"
 #include "manager/manager.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "platform/common/text_rules.h"
 #include "tools/resource_writer.h"
 
@@ -107,7 +109,7 @@ inline bool hasNoCarFiles(const fs::path& folder, const std::string& id, int fil
 // Cars "c000", "c001", ... (count of them) named "Car 000", ...
 inline void writeNumberedCars(const fs::path& folder, int count, int first = 0) {
     for (int i = first; i < first + count; ++i) {
-        char id[8];
+        char id[16];
         std::snprintf(id, sizeof id, "c%03d", i);
         writeCar(folder, id, std::string("Car ") + (id + 1));
     }
@@ -179,4 +181,24 @@ inline std::vector<std::string> listedIds(const Manager& manager, int pane) {
     std::vector<std::string> ids;
     for (int i = 1; i <= manager.carLists[pane].count; ++i) ids.push_back(manager.carLists[pane].cars[i].id);
     return ids;
+}
+
+// ---- scripted input (headless backend)
+
+// Queues key texts that pollKey returns in order.
+inline void scriptKeys(std::initializer_list<std::string> keys) {
+    for (const std::string& key : keys) headlessQueueKey(key);
+}
+// Queues one mouse reading for a later pollMouse.
+inline void scriptMouse(int x, int y, int wheel, int buttons) {
+    headlessQueueMouse(MouseReading{x, y, wheel, buttons});
+}
+inline void holdKey(int scanCode, bool held) {
+    headlessSetKeyHeld(scanCode, held);
+}
+// A fresh headless backend (no queued input, no held keys, the clock at 0)
+// with a 1024 x 768 screen open.
+inline void resetInput() {
+    headlessReset();
+    openScreen(1024, 768);
 }

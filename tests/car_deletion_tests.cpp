@@ -1,0 +1,289 @@
+// Deleting cars: the junk garage, the Y/N question, the default-car guard,
+// failures that must keep files; and removing table entries.
+#include "manager/car_deletion.h"
+
+#include <gtest/gtest.h>
+
+#include "car_operations_fixture.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::uint8_t forced = 0xFF;
+
+class CarDeletion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetInput();
+        openScreen(1024, 768);
+    }
+    void TearDown() override {
+        resetInput();
+        failCopyNumber(0);
+        failCreationBelow("");
+    }
+};
+
+TEST_F(CarDeletion, WithoutJunkGarageTheQuestionDecides) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> answers = {
+        {{"y"}, true},
+        {{"Y"}, true},
+        {{"n"}, false},
+        {{"x"}, false},
+        {{"\x1b"}, false},
+        {{std::string("\xffY")}, false},  // an extended key, even one ending in Y
+        {{}, false},  // no key within 3 seconds
+    };
+    for (const auto& [keys, yes] : answers) {
+        SCOPED_TRACE(keys.empty() ? "no key" : keys.front());
+        World w;
+        Manager& m = *w.manager;
+        writeCar(w.garage, "abcd", "Alpha");
+        writeCar(w.garage, "efgh", "Echo");
+        writeCar(w.garage, "ijkl", "India");
+        loadPane(m, 0, garageKind, 1);
+        loadPane(m, 1, gameFolderKind, 0);
+        selectCars(m, 0, {"abcd", "efgh"});
+        resetInput();
+        for (const std::string& key : keys) scriptKeys({key});
+
+        deleteCars(m, 0, 0);
+
+        EXPECT_EQ(m.messageLine, yes ? "2 cars permanently deleted" : "Cancelled deletion");
+        EXPECT_EQ(hasNoCarFiles(w.garage, "abcd"), yes);
+        EXPECT_EQ(hasNoCarFiles(w.garage, "efgh"), yes);
+        EXPECT_TRUE(hasCarFiles(w.garage, "ijkl"));
+        EXPECT_EQ(m.carLists[0].count, yes ? 1 : 3);
+    }
+}
+
+TEST_F(CarDeletion, JunkGarageReceivesCarsWithoutAQuestion) {
+    for (const int pane : {0, 1}) {
+        SCOPED_TRACE(pane == 0 ? "from the game folder" : "from garage 1");
+        World w({"garage", "other", "Junk"});
+        Manager& m = *w.manager;
+        const fs::path junk = m.settings.garages[3].path;
+        writeCar(w.game, "abcd", "Alpha");
+        writeCar(w.garage, "abcd", "Alpha");
+        loadPane(m, 0, gameFolderKind, 0);
+        loadPane(m, 1, garageKind, 1);
+        selectCars(m, pane, {"abcd"});
+        // A key that would answer a question stays unread.
+        scriptKeys({"y"});
+
+        deleteCars(m, pane, 0);
+
+        EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
+        EXPECT_TRUE(hasCarFiles(junk, "abcd"));
+        EXPECT_TRUE(hasNoCarFiles(pane == 0 ? w.game : w.garage, "abcd"));
+        EXPECT_TRUE(hasCarFiles(pane == 0 ? w.garage : w.game, "abcd"));
+        EXPECT_EQ(pollKey(), "y");
+        EXPECT_EQ(countSelected(m, 0) + countSelected(m, 1), 0);
+        resetInput();
+    }
+}
+
+TEST_F(CarDeletion, InsideTheJunkGarageItAsks) {
+    World w({"Junk", "other"});
+    Manager& m = *w.manager;
+    writeCar(w.garage, "abcd", "Alpha");
+    loadPane(m, 0, garageKind, 1);
+    loadPane(m, 1, garageKind, 2);
+    selectCars(m, 0, {"abcd"});
+    scriptKeys({"y"});
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.messageLine, "1 cars permanently deleted");
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "abcd"));
+}
+
+TEST_F(CarDeletion, LowestNumberedJunkGarageWins) {
+    const struct {
+        std::vector<std::string> names;
+        int junk;
+    } cases[] = {
+        {{"garage", "other"}, 0},
+        {{"garage", "JUNKYARD", "junk cars"}, 2},
+        {{"Junk", "junk"}, 1},
+        {{"my junk", "jun"}, 0},
+        {{"jUnK"}, 1},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        for (const std::string& name : c.names) s.garages[++s.garageCount].name = name;
+        EXPECT_EQ(junkGarage(s), c.junk) << c.names.front();
+    }
+
+    World w({"garage", "Junkyard", "junk cars"});
+    Manager& m = *w.manager;
+    const fs::path second = m.settings.garages[3].path;
+    writeCar(second, "abcd", "Alpha");
+    loadPane(m, 0, garageKind, 3);
+    loadPane(m, 1, garageKind, 2);
+    selectCars(m, 0, {"abcd"});
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.messageLine, "1 cars moved to Junkyard");
+    EXPECT_TRUE(hasCarFiles(w.other, "abcd"));
+}
+
+TEST_F(CarDeletion, DefaultCarGuard) {
+    World w({"garage", "Junk"});
+    Manager& m = *w.manager;
+    m.settings.defaultCar = "coun";
+    writeCar(w.game, "coun", "Countach");
+    writeCar(w.garage, "coun", "Countach");
+    loadPane(m, 0, gameFolderKind, 0);
+    loadPane(m, 1, garageKind, 1);
+    selectCars(m, 0, {"coun"});
+
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.messageLine, "Removing default car 'COUN' will break Stunts!\\nUse SHIFT to force.");
+    EXPECT_TRUE(hasCarFiles(w.game, "coun"));
+    EXPECT_EQ(countSelected(m, 0), 1) << "a refusal reloads nothing";
+
+    // A garage car with the default id is not guarded.
+    m.carLists[0].cars[1].selected = 0;
+    selectCars(m, 1, {"coun"});
+    deleteCars(m, 1, 0);
+    EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
+
+    loadPane(m, 0, gameFolderKind, 0);
+    selectCars(m, 0, {"coun"});
+    deleteCars(m, 0, forced);
+    EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
+    EXPECT_TRUE(hasNoCarFiles(w.game, "coun"));
+}
+
+TEST_F(CarDeletion, ShiftDoesNotLiftTheQuestion) {
+    World w;
+    Manager& m = *w.manager;
+    writeCar(w.garage, "abcd", "Alpha");
+    loadPane(m, 0, garageKind, 1);
+    selectCars(m, 0, {"abcd"});
+    deleteCars(m, 0, forced);  // no key: the question times out
+    EXPECT_EQ(m.messageLine, "Cancelled deletion");
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+}
+
+TEST_F(CarDeletion, NoSelectionDoesNothing) {
+    World w;
+    Manager& m = *w.manager;
+    writeCar(w.garage, "abcd", "Alpha");
+    loadPane(m, 0, garageKind, 1);
+    m.messageLine = "unchanged";
+    scriptKeys({"y"});
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.messageLine, "unchanged");
+    EXPECT_EQ(pollKey(), "y");
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+}
+
+TEST_F(CarDeletion, JunkGarageThatIsThePanesFolderKeepsEveryFile) {
+    World w({"garage", "Junk"});
+    Manager& m = *w.manager;
+    m.settings.garages[2].path = w.garage.string() + "/";
+    writeCar(w.garage, "abcd", "Alpha", 8);
+    const std::vector<std::string> before = snapshot(w.garage);
+    loadPane(m, 0, garageKind, 1);
+    selectCars(m, 0, {"abcd"});
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
+    EXPECT_EQ(snapshot(w.garage), before);
+}
+
+TEST_F(CarDeletion, UnwritableJunkGarageKeepsTheFiles) {
+    World w({"garage", "Junk"});
+    Manager& m = *w.manager;
+    std::ofstream(w.temp.root() / "plain-file") << "x";
+    m.settings.garages[2].path = (w.temp.root() / "plain-file" / "junk").string();
+    writeCar(w.garage, "abcd", "Alpha");
+    const std::vector<std::string> before = snapshot(w.garage);
+    loadPane(m, 0, garageKind, 1);
+    selectCars(m, 0, {"abcd"});
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.messageLine, "1 cars moved to Junk. 4 files could not be copied");
+    EXPECT_EQ(snapshot(w.garage), before);
+}
+
+TEST_F(CarDeletion, FailedCopyIntoJunkKeepsThatFile) {
+    for (int k = 1; k <= 8; k += 7) {
+        SCOPED_TRACE(k);
+        World w({"garage", "Junk"});
+        Manager& m = *w.manager;
+        writeCar(w.garage, "abcd", "Alpha", 8);
+        loadPane(m, 0, garageKind, 1);
+        selectCars(m, 0, {"abcd"});
+        const std::string failing = m.carLists[0].cars[1].files[k];
+        failCopyNumber(k);
+        deleteCars(m, 0, 0);
+        failCopyNumber(0);
+        EXPECT_EQ(m.messageLine, "1 cars moved to Junk. 1 files could not be copied");
+        for (const std::string& file : carFileNames("abcd", 8)) {
+            EXPECT_EQ(fs::exists(w.garage / file), file == failing) << file;
+            EXPECT_EQ(fs::exists(w.other / file), file != failing) << file;
+        }
+    }
+}
+
+TEST_F(CarDeletion, BothPanesAreReloaded) {
+    World w({"garage", "Junk"});
+    Manager& m = *w.manager;
+    writeCar(w.garage, "abcd", "Alpha");
+    loadPane(m, 0, garageKind, 1);
+    loadPane(m, 1, garageKind, 2);
+    selectCars(m, 0, {"abcd"});
+    deleteCars(m, 0, 0);
+    EXPECT_EQ(m.carLists[0].count, 0);
+    ASSERT_EQ(m.carLists[1].count, 1);
+    EXPECT_EQ(m.carLists[1].cars[1].id, "abcd");
+    EXPECT_EQ(m.carLists[1].cars[1].location, 2);
+}
+
+TEST(RemoveListEntry, MovesLaterEntriesUp) {
+    Manager m;
+    Settings& s = m.settings;
+    for (int i = 1; i <= 4; ++i) s.garages[i] = {"/g" + std::to_string(i), "G" + std::to_string(i)};
+    s.garageCount = 4;
+    for (int i = 1; i <= 3; ++i) s.groups[i] = {"id" + std::to_string(i), "Group " + std::to_string(i)};
+    s.groupCount = 3;
+    for (int i = 1; i <= 2; ++i) s.repositories[i] = {"http://r" + std::to_string(i), "R" + std::to_string(i)};
+    s.repositoryCount = 2;
+
+    removeListEntry(m, garageKind, 2);
+    EXPECT_EQ(s.garageCount, 3);
+    EXPECT_EQ(s.garages[1].path, "/g1");
+    EXPECT_EQ(s.garages[2].path, "/g3");
+    EXPECT_EQ(s.garages[2].name, "G3");
+    EXPECT_EQ(s.garages[3].path, "/g4");
+
+    removeListEntry(m, groupKind, 3);
+    EXPECT_EQ(s.groupCount, 2);
+    EXPECT_EQ(s.groups[2].ids, "id2");
+
+    removeListEntry(m, -1, 1);
+    EXPECT_EQ(s.repositoryCount, 1);
+    EXPECT_EQ(s.repositories[1].url, "http://r2");
+    removeListEntry(m, repositoryKind, 1);
+    EXPECT_EQ(s.repositoryCount, 0);
+
+    // Beyond the count, below 1, or another kind: nothing changes.
+    for (const auto& [kind, n] : {std::pair{garageKind + 0, 4}, {garageKind + 0, 0}, {groupKind + 0, 3},
+                                  {repositoryKind + 0, 1}, {-1, 1}, {gameFolderKind + 0, 1}, {7, 1}}) {
+        removeListEntry(m, kind, n);
+        EXPECT_EQ(s.garageCount, 3);
+        EXPECT_EQ(s.groupCount, 2);
+        EXPECT_EQ(s.repositoryCount, 0);
+    }
+    EXPECT_EQ(s.garages[3].path, "/g4");
+}
+
+TEST(RemoveListEntry, TouchesNoFolder) {
+    World w;
+    Manager& m = *w.manager;
+    writeCar(w.garage, "abcd", "Alpha");
+    removeListEntry(m, garageKind, 1);
+    EXPECT_EQ(m.settings.garageCount, 1);
+    EXPECT_EQ(m.settings.garages[1].path, w.other.string());
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+}
+
+}  // namespace
