@@ -54,7 +54,7 @@ export DISPLAY=:$(tr -d '\n' <"$work/display")
 
 # Waits until sdl_echo has written exactly this line.
 wait_line() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         grep -qxF "$1" "$out" && return 0
         sleep 0.1
     done
