@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,14 @@ TEST(Existence, FilesAndFolders) {
         EXPECT_EQ(folderExists(folder / name), isFolder) << name;
     }
     EXPECT_FALSE(fileExists(""));
+    // A NUL inside a path must not cut it short to another, existing one.
+    const std::string withNul = folder / std::string("FILE.DAT\0/x", 11);
+    EXPECT_FALSE(fileExists(withNul));
+    EXPECT_FALSE(folderExists(folder / std::string("Folder\0x", 8)));
+    File file;
+    EXPECT_EQ(openFile(file, withNul, FileMode::textOutput), 2);
+    EXPECT_EQ(deleteFile(withNul), ENOENT);
+    EXPECT_TRUE(fs::exists(folder / "FILE.DAT"));
     EXPECT_EQ(fileLength(folder / "Folder"), 0);
     EXPECT_EQ(fileLength(folder / "missing"), 0);
 }

@@ -88,7 +88,7 @@ int openFile(File& file, std::string_view path, FileMode mode) {
     if (findOpenFile(file)) closeFile(file);
     file.handle = 0;
     const std::optional<std::string> mapped = mapPath(path);
-    if (!mapped || mapped->empty() || mapped->find('\0') != std::string::npos) return 2;
+    if (!mapped || mapped->empty()) return 2;
     const int fd = openNative(*mapped, mode);
     if (fd < 0) return 2;
     struct stat status;

@@ -166,7 +166,7 @@ std::string programFolder() {
 }
 
 std::string environmentVariable(std::string_view name) {
-    if (name.empty()) return "";
+    if (name.empty() || name.find('\0') != std::string_view::npos) return "";
     const char* value = std::getenv(std::string(name).c_str());
     return value ? std::string(value) : std::string();
 }

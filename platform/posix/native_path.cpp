@@ -60,6 +60,8 @@ std::optional<std::string> entryIgnoringCase(const std::string& folder, const st
 }  // namespace
 
 std::optional<std::string> mapPath(std::string_view path) {
+    // The system would read a NUL as the end of the path and reach another one.
+    if (path.find('\0') != std::string_view::npos) return std::nullopt;
     std::string text(path);
     for (char& c : text)
         if (c == '\\') c = '/';

@@ -7,7 +7,8 @@
 #include <string_view>
 
 // Backslashes become "/" and a leading drive letter and ":" become the drive's
-// folder; nullopt for a drive that does not exist. Letter case is left alone.
+// folder; nullopt for a drive that does not exist or a path holding a NUL.
+// Letter case is left alone.
 std::optional<std::string> mapPath(std::string_view path);
 // A mapped path with each component that does not exist as spelled replaced by
 // the first entry of its folder that matches it regardless of the case of A-Z;
