@@ -16,7 +16,7 @@ caption='Wrenbay echo'
 for program in "$echo_tool" "$close_tool"; do
     [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
 done
-for program in Xvfb xdotool xev "$convert" "$import"; do
+for program in Xvfb xdotool xev xprop "$convert" "$import"; do
     command -v "$program" >/dev/null || { echo "FAIL: $program is not installed" >&2; exit 1; }
 done
 
@@ -91,6 +91,11 @@ expect_geometry() {
     geometry=$(xdotool getwindowgeometry --shell "$wid")
     grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
         fail "window is not $1 x $2: $geometry"
+    # Not resizable: the window asks for exactly its size as least and most.
+    local hints
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+    grep -q "minimum size: $1 by $2" <<<"$hints" && grep -q "maximum size: $1 by $2" <<<"$hints" ||
+        fail "window size is not fixed at $1 x $2: $hints"
 }
 
 pixel() {  # shot x y -> #RRGGBB
