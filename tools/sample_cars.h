@@ -10,7 +10,7 @@
 struct SampleCar {
     std::string id;      // up to 4 characters; file names use it in upper case
     std::string name;    // stored in resource "gnam"
-    std::string author;  // "" writes no author file
+    std::string author = "";  // "" writes no author file
     bool withResource = true;
     bool withShape = true;
     bool withDashboards = true;
@@ -28,6 +28,22 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 // count invented cars with distinct ids, the same for the same seed; every
 // third one has an author.
 std::vector<SampleCar> makeSampleCars(int count, std::uint32_t seed);
+
+// A fresh, uniquely named folder below the system's temporary folder for one
+// test's fixtures, removed with everything in it when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // path() + "/" + relative, with the folders on the way created.
+    std::string folder(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
 
 // A sample game folder at root (created when missing): the marker files
 // "opp3.pre" and "game2.p3s", 12 cars (the default car "coun" among them),
