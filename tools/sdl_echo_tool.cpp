@@ -6,14 +6,18 @@
 //   sdl_echo waits [SECONDS]                 a 200 x 100 screen that first
 //       waits for a key ("waited B1 [B2]"), then sleeps 30 s, which a key
 //       ends early ("sleeping", "slept"), the key staying to be echoed
+//   sdl_echo busy FILE [SECONDS]             a 200 x 100 screen that reads no
+//       input ("busy") until FILE exists ("awake"), then echoes as usual
 //
 // Lines: "picture W H", "glyph-pixels N" (set pixels of the drawn text),
 // "ready", "key B1 [B2]" (decimal bytes), "mouse X Y WHEEL BUTTONS",
 // "held SCAN 0|1", and last "closed" or "timeout". Exits 0 at the close
 // button or when SECONDS (default 60) have passed, 2 on bad arguments or when
 // the window cannot open.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <string_view>
 
@@ -67,11 +71,12 @@ int main(int argc, char** argv) {
     int width = 0, height = 0, seconds = 60;
     bool opened = false;
     const bool waits = mode == "waits";
+    const std::string wakeFile = mode == "busy" && argc > 2 ? argv[2] : "";
     setCaption(caption);
-    if (waits) {
+    if (waits || !wakeFile.empty()) {
         width = 200;
         height = 100;
-        if (argc > 2) seconds = std::atoi(argv[2]);
+        if (argc > (waits ? 2 : 3)) seconds = std::atoi(argv[waits ? 2 : 3]);
         opened = openScreen(width, height);
     } else if (mode == "screen" && argc >= 4) {
         width = std::atoi(argv[2]);
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
         height = screenHeight();
         opened = width > 0;
     } else {
-        std::fprintf(stderr, "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS] | waits [SECONDS]\n");
+        std::fprintf(stderr, "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS] | waits [SECONDS] | busy FILE [SECONDS]\n");
         return 2;
     }
     if (!opened) {
@@ -103,6 +108,12 @@ int main(int argc, char** argv) {
         echo("sleeping");
         sleepMs(30000);
         echo("slept");
+    }
+    if (!wakeFile.empty()) {
+        // Busy elsewhere: no event is pumped, the input waits in the system.
+        echo("busy");
+        while (!fileExists(wakeFile)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        echo("awake");
     }
 
     const int heldScans[] = {scanLeftShift, scanRightShift, scanCtrl};

@@ -9,7 +9,10 @@
 namespace {
 
 void queueKey(const std::string& text) {
-    if (!text.empty()) sdlState().keys.push_back(text);
+    std::deque<std::string>& keys = sdlState().keys;
+    if (text.empty()) return;
+    if (keys.size() >= maxQueuedKeys && text != namedKeyText(NamedKey::closeButton)) return;
+    keys.push_back(text);
 }
 
 // The text of a pressed key that types no character, "" for the others

@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <deque>
 #include <string>
+
+// Like the keyboard buffer of a PC: keys typed while the program is busy
+// wait, up to a point; the close button is always kept.
+constexpr std::size_t maxQueuedKeys = 64;
 
 struct SdlState {
     bool videoStarted = false;

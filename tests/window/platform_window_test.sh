@@ -252,4 +252,20 @@ wait_line slept
 wait_line "key 255 80"
 close_and_expect_exit
 
+# ---- keys typed while the program is busy wait, up to 64; the close
+# button is kept even then
+
+start_echo busy "$work/wake" 120
+xdotool mousemove --window "$wid" 20 20
+wait_line busy
+xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
+"$close_tool" "$wid" || fail "send_close could not reach window $wid"
+sleep 0.5
+touch "$work/wake"
+wait_line closed
+[ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
+[ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || fail "the close button was not kept after a full key queue"
+wait "$echo_pid" || fail "sdl_echo ended with an error"
+echo_pid=""
+
 echo "platform window test: all checks passed"
