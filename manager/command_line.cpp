@@ -1,0 +1,251 @@
+// The command line: a one-line editor in the message area and the commands
+// it runs.
+#include "manager/command_line.h"
+
+#include "manager/car_author.h"
+#include "manager/car_list.h"
+#include "manager/manager.h"
+#include "manager/screen_areas.h"
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr Argb32 promptBoxColour = 0xFF141414;
+constexpr Argb32 promptColour = 0xFFB4B4B4;
+constexpr Argb32 lineColour = 0xFF787878;
+constexpr int messageArea = 3;
+
+const std::string keyLeft = std::string(1, extendedKeyLead) + "K";
+const std::string keyRight = std::string(1, extendedKeyLead) + "M";
+const std::string keyHome = std::string(1, extendedKeyLead) + "G";
+const std::string keyEnd = std::string(1, extendedKeyLead) + "O";
+
+void drawPrompt(const std::string& line, int cursor) {
+    const int height = screenHeight();
+    const int width = screenWidth();
+    lockScreen();
+    fillBox(nullptr, 16, height - 92, width - 17, height - 77, promptBoxColour);
+    drawText(nullptr, 16, height - 92, "@>", promptColour);
+    drawText(nullptr, 32, height - 92, line, lineColour);
+    drawBox(nullptr, 32 + 8 * cursor, height - 90, 33 + 8 * cursor, height - 79, promptColour);
+    unlockScreen();
+}
+
+// Cuts the text at its first blank; the rest loses its leading blanks.
+void splitAtBlank(std::string_view text, std::string& head, std::string& rest) {
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) {
+        head = std::string(text);
+        rest.clear();
+        return;
+    }
+    head = std::string(text.substr(0, blank));
+    std::size_t next = blank + 1;
+    while (next < text.size() && text[next] == ' ') ++next;
+    rest = std::string(text.substr(next));
+}
+
+// The list a filter works on: the first with a selected car, else the active one.
+int filterList(const Manager& manager) {
+    if (countSelected(manager, 0) > 0) return 0;
+    if (countSelected(manager, 1) > 0) return 1;
+    return manager.activePane;
+}
+
+const std::string& fieldValue(const CarEntry& car, std::string_view field) {
+    if (field == "author") return car.author;
+    if (field == "id") return car.id;
+    return car.name;
+}
+
+bool contains(std::string_view value, std::string_view needle) {
+    return !needle.empty() && value.find(needle) != std::string_view::npos;
+}
+
+void newGarage(Manager& manager, const ParsedCommand& command) {
+    Settings& settings = manager.settings;
+    if (settings.garageCount >= maxGarages) {
+        manager.messageLine = "You already have too many entries";
+        return;
+    }
+    const int n = ++settings.garageCount;
+    Garage& garage = settings.garages[n];
+    garage.name = command.words[1].empty() ? "Garage #" + std::to_string(n) : command.words[1];
+    // The user's home folder, as the Windows program takes HOMEDRIVE and HOMEPATH.
+    garage.path = command.words[2].empty() ? environmentVariable("HOME") : command.words[2];
+}
+
+}  // namespace
+
+int commandLineLimit(int width) { return (width - 1) / 8 - 8; }
+
+ParsedCommand parseCommandLine(std::string_view line) {
+    ParsedCommand command;
+    const std::string trimmed = trimBlanks(line);
+    const std::size_t blank = trimmed.find(' ');
+    if (blank == std::string::npos) {
+        command.word = lowerCase(trimmed);
+    } else {
+        command.word = lowerCase(trimmed.substr(0, blank));
+        command.rest = trimBlanks(std::string_view(trimmed).substr(blank + 1));
+    }
+    std::string rest = command.rest;
+    for (int taken = 1; taken <= 5 && !rest.empty(); ++taken) {
+        std::string remaining;
+        splitAtBlank(rest, command.words[taken], remaining);
+        rest = remaining;
+    }
+    return command;
+}
+
+bool filterMatches(std::string_view valueText, std::string_view patternText) {
+    const std::string value = lowerCase(valueText);
+    const std::string pattern = lowerCase(patternText);
+    if (value.empty() || pattern.empty()) return false;
+    const bool starFirst = pattern.front() == '*';
+    const bool starLast = pattern.back() == '*';
+    if (starFirst && starLast) {
+        if (pattern.size() < 2) return false;
+        return contains(value, std::string_view(pattern).substr(1, pattern.size() - 2));
+    }
+    if (pattern.find('*') == std::string::npos) return contains(value, pattern);
+    if (!starFirst) {
+        const std::string_view prefix = std::string_view(pattern).substr(0, pattern.size() - 1);
+        return !prefix.empty() && value.starts_with(prefix);
+    }
+    const std::string_view suffix = std::string_view(pattern).substr(1);
+    return !suffix.empty() && value.ends_with(suffix);
+}
+
+void applyFilter(Manager& manager, std::string_view pattern, std::string_view mode, std::string_view field) {
+    if (pattern.find(',') != std::string_view::npos) {
+        std::string_view rest = pattern;
+        std::string pieceMode(mode);
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view piece = rest.substr(0, comma);
+            const bool last = comma == std::string_view::npos;
+            if (last && piece.empty()) break;  // a pattern ending in a comma
+            applyFilter(manager, piece, pieceMode, field);
+            if (last) break;
+            if (pieceMode == "select") pieceMode = "or";
+            rest = rest.substr(comma + 1);
+        }
+        return;
+    }
+    const int list = filterList(manager);
+    CarList& cars = manager.carLists[list];
+    for (int i = 1; i <= cars.count; ++i) {
+        CarEntry& car = cars.cars[i];
+        const bool match = filterMatches(fieldValue(car, field), pattern);
+        if (mode == "select")
+            car.selected = match ? 0xFF : 0;
+        else if (mode == "and") {
+            if (!match) car.selected = 0;
+        } else if (mode == "or") {
+            if (match) car.selected = 0xFF;
+        } else if (mode == "not")
+            car.selected = car.selected ? 0 : 0xFF;
+    }
+    drawArea(manager, list, -1);
+}
+
+void setSelectedAuthor(Manager& manager, std::string_view author) {
+    int list;
+    if (countSelected(manager, 0) > 0)
+        list = 0;
+    else if (countSelected(manager, 1) > 0)
+        list = 1;
+    else
+        return;
+    CarList& cars = manager.carLists[list];
+    for (int i = 1; i <= cars.count; ++i) {
+        if (!cars.cars[i].selected) continue;
+        cars.cars[i].author = trimBlanks(author);
+        writeCarAuthor(manager, cars.cars[i]);
+    }
+    drawArea(manager, list, -1);
+}
+
+void runCommandLine(Manager& manager, std::string_view line) {
+    manager.messageLine.clear();
+    const ParsedCommand command = parseCommandLine(line);
+    const std::string& word = command.word;
+    if (word.empty()) {
+    } else if (word == "select" || word == "and" || word == "or" || word == "not") {
+        const std::string first = lowerCase(command.words[1]);
+        if (first == "name" || first == "author" || first == "id")
+            applyFilter(manager, command.words[2], word, first);
+        else
+            applyFilter(manager, command.words[1], word, "name");
+        manager.messageLine = "Applied filter";
+    } else if (word == "setauthor") {
+        if (command.rest.empty())
+            manager.messageLine = "No author name given";
+        else if (countSelected(manager, 0) == 0 && countSelected(manager, 1) == 0)
+            manager.messageLine = "No cars selected to change author name";
+        else {
+            setSelectedAuthor(manager, command.rest);
+            manager.messageLine = "Changed cars' author to " + command.rest;
+        }
+    } else if (word == "newgarage") {
+        newGarage(manager, command);
+    } else {
+        manager.messageLine = "Unknown command: " + word;
+    }
+    drawArea(manager, messageArea, -1);
+}
+
+void commandPrompt(Manager& manager) {
+    manager.messageLine.clear();
+    drawArea(manager, messageArea, -1);
+    const int limit = commandLineLimit(screenWidth());
+    std::string line;
+    int cursor = 0;
+    bool repaint = true;
+    while (true) {
+        if (repaint) {
+            drawPrompt(line, cursor);
+            repaint = false;
+        }
+        const std::string key = pollKey();
+        if (key.size() == 1) {
+            const auto c = static_cast<unsigned char>(key[0]);
+            if (c >= 32 && c <= 126) {
+                if (static_cast<int>(line.size()) < limit) {
+                    line.insert(line.begin() + cursor, key[0]);
+                    ++cursor;
+                    repaint = true;
+                }
+            } else if (c == 8) {
+                if (cursor > 0) {
+                    line.erase(static_cast<std::size_t>(--cursor), 1);
+                    repaint = true;
+                }
+            } else if (c == 13) {
+                break;
+            } else if (c == 27) {
+                line.clear();
+                break;
+            }
+        } else if (key == keyLeft) {
+            if (cursor > 0) {
+                --cursor;
+                repaint = true;
+            }
+        } else if (key == keyRight) {
+            if (cursor < static_cast<int>(line.size())) {
+                ++cursor;
+                repaint = true;
+            }
+        } else if (key == keyHome) {
+            cursor = 0;
+            repaint = true;
+        } else if (key == keyEnd) {
+            cursor = static_cast<int>(line.size());
+            repaint = true;
+        }
+    }
+    runCommandLine(manager, line);
+}

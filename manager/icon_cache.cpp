@@ -1,0 +1,62 @@
+// Car icons from the TGA cache or freshly rendered.
+#include "manager/icon_cache.h"
+
+#include "image/tga.h"
+#include "manager/car_author.h"
+#include "manager/manager.h"
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+#include "render/icon.h"
+
+namespace {
+
+const char* const unpackedShape = ".\\temp.3sh";
+
+// Runs the configured unpacker on a packed shape; true when it left the
+// unpacked file. Each value is passed as one quoted argument.
+bool unpackShape(const std::string& unpackCommand, const std::string& shapePath) {
+    std::string shapeArgument, outputArgument;
+    if (!commandArgument(shapePath, true, shapeArgument) || !commandArgument(unpackedShape, true, outputArgument))
+        return false;
+    deleteFile(unpackedShape);  // a file left by an earlier run must not pass for this car's
+    File command;
+    openCommand(command, unpackCommand + " " + shapeArgument + " " + outputArgument);
+    while (!endOfFile(command)) readLine(command);
+    closeFile(command);
+    return fileExists(unpackedShape);
+}
+
+}  // namespace
+
+std::string iconFilePath(const Manager& manager, const std::string& id) {
+    return manager.dataFolder + "icons\\" + lowerCase(id) + ".tga";
+}
+
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob) {
+    const std::string iconFile = iconFilePath(manager, car.id);
+    if (force == 0 && fileExists(iconFile)) return loadTga(iconFile);
+
+    const std::string folder = carFolder(manager, car.location);
+    if (folder.empty() || car.shapeFile.empty()) return nullptr;
+    const std::string shapePath = folder + "\\" + car.shapeFile;
+    if (!fileExists(shapePath)) return nullptr;
+
+    const std::string ending = car.shapeFile.size() >= 4 ? lowerCase(car.shapeFile.substr(car.shapeFile.size() - 4)) : "";
+    if (ending == ".3sh") {
+        ImageBuffer* image = renderCarIcon(shapePath, paintJob, manager.dataFolder);
+        if (image) {
+            deleteFile(iconFile);
+            saveTga(iconFile, image);
+        }
+        return image;
+    }
+    if (ending == ".p3s") {
+        if (manager.settings.stunpackCommand.empty()) return nullptr;
+        if (!unpackShape(manager.settings.stunpackCommand, shapePath)) return nullptr;
+        ImageBuffer* image = renderCarIcon(unpackedShape, paintJob, manager.dataFolder);
+        if (image) saveTga(iconFile, image);
+        deleteFile(unpackedShape);
+        return image;
+    }
+    return nullptr;
+}

@@ -1,0 +1,16 @@
+// Car icons: read from the icon folder's TGA cache, or rendered from the car's
+// shape (a packed one after the configured unpacker ran) and stored there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CarEntry;
+struct ImageBuffer;
+struct Manager;
+
+// The icon file of a car id: the data folder's "icons\" + id + ".tga".
+std::string iconFilePath(const Manager& manager, const std::string& id);
+// A new 60 x 40 32-bit icon the caller destroys, or nullptr. force set renders
+// afresh with the paint job (1..9) and replaces the cached file.
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob);
