@@ -173,10 +173,10 @@ ShapeModel makeCarShape(std::uint32_t seed) {
     car.panelY(-halfLength - 1, -halfWidth + 2, -halfWidth + 7, bodyTop - 6, bodyTop - 2, taillightMaterial, 0);
     car.panelY(-halfLength - 1, halfWidth - 7, halfWidth - 2, bodyTop - 6, bodyTop - 2, taillightMaterial, 0);
 
-    // Four wheels, just outside the body.
+    // Four wheels, wholly outside the body so that the near ones sort in front of it.
     const int axle = halfLength - wheelRadius - 5;
     for (const int side : {-1, 1})
-        for (const int end : {-1, 1}) car.wheel(side * (halfWidth + 1), end * axle, wheelRadius, 5, side);
+        for (const int end : {-1, 1}) car.wheel(side * (halfWidth + 4), end * axle, wheelRadius, 2, side);
 
     // Some cars carry a two-sided rear wing or an aerial line.
     if (seed & 1) {
