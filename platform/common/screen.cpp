@@ -72,8 +72,9 @@ void openMessageScreen(MessageScreen mode) {
     const int width = small ? 320 : 640;
     const int height = small ? 200 : 480;
     if (mode == MessageScreen::plainText || !backendOpenMessageScreen(width, height)) {
-        // Without a window the messages still reach the plain text screen.
-        if (mode != MessageScreen::plainText) backendOpenMessageScreen(0, 0);
+        // Without a window the messages still reach the plain text screen;
+        // the backend closes whatever window it has.
+        backendOpenMessageScreen(0, 0);
         releaseScreenSurface();
         state.mode = ScreenMode::plainText;
         startGrid(80, 25, 16, mainTextForeground, mainTextBackground);

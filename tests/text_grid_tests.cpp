@@ -1,0 +1,257 @@
+// The text grid: opaque cells at the cursor, wrapping and scrolling, the
+// message screens and their colours, standard output before any screen, and
+// the one-line editor driven by scripted keys.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr Argb32 fg = 0xFF20C040;
+constexpr Argb32 bg = 0xFF101080;
+constexpr Argb32 untouched = 0xFF0000FF;
+
+// True when the cell at (row, column) shows the character opaquely: every
+// pixel is the foreground where the glyph is set and the background elsewhere.
+::testing::AssertionResult cellShows(int row, int column, char character, Argb32 foreground = fg,
+                                     Argb32 background = bg, int cellHeight = 16) {
+    const std::uint8_t* glyph = cellHeight == 8 ? glyph8x8(static_cast<std::uint8_t>(character))
+                                                : glyph8x16(static_cast<std::uint8_t>(character));
+    for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Argb32 expected = (glyph[y] >> (7 - x)) & 1 ? foreground : background;
+            const int px = (column - 1) * 8 + x, py = (row - 1) * cellHeight + y;
+            if (getPixel(nullptr, px, py) != expected)
+                return ::testing::AssertionFailure() << "cell " << row << "," << column << " is not '" << character
+                                                     << "' at pixel " << px << "," << py;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult cellUntouched(int row, int column) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (getPixel(nullptr, (column - 1) * 8 + x, (row - 1) * 16 + y) != untouched)
+                return ::testing::AssertionFailure() << "cell " << row << "," << column << " was painted";
+    return ::testing::AssertionSuccess();
+}
+
+// A 64 x 48 main screen: 8 columns and 3 rows of 8 x 16 cells.
+class TextGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headlessReset();
+        ASSERT_TRUE(openScreen(64, 48));
+        setTextGrid(8, 3);
+        fillBox(nullptr, 0, 0, 63, 47, untouched);
+        setTextColour(fg, bg);
+    }
+    void TearDown() override { headlessReset(); }
+};
+
+TEST_F(TextGrid, PrintsOpaqueCellsFromTheCursor) {
+    locateCursor(2, 3);
+    printText("AB", false);
+    printText("C");
+    printText("D");
+    EXPECT_TRUE(cellShows(2, 3, 'A'));
+    EXPECT_TRUE(cellShows(2, 4, 'B'));
+    EXPECT_TRUE(cellShows(2, 5, 'C'));
+    EXPECT_TRUE(cellShows(3, 1, 'D'));
+    EXPECT_TRUE(cellUntouched(2, 6));
+    EXPECT_TRUE(cellUntouched(2, 2));
+    EXPECT_EQ(headlessGridLines(), (std::vector<std::string>{"ABC", "D"}));
+    // A foreground alone keeps the background; a blank is a whole background cell.
+    setTextColour(0xFFFFFFFF);
+    locateCursor(1, 1);
+    printText("E ", false);
+    EXPECT_TRUE(cellShows(1, 1, 'E', 0xFFFFFFFF, bg));
+    EXPECT_TRUE(cellShows(1, 2, ' ', 0xFFFFFFFF, bg));
+}
+
+TEST_F(TextGrid, WrapsAtTheLastColumn) {
+    locateCursor(1, 6);
+    printText("ABCDE");
+    EXPECT_TRUE(cellShows(1, 8, 'C'));
+    EXPECT_TRUE(cellShows(2, 1, 'D'));
+    EXPECT_TRUE(cellShows(2, 2, 'E'));
+    // A line that fills the row exactly and then ends leaves no empty row.
+    locateCursor(1, 1);
+    printText("12345678");
+    printText("X", false);
+    EXPECT_TRUE(cellShows(1, 8, '8'));
+    EXPECT_TRUE(cellShows(2, 1, 'X'));
+    // The cursor is kept inside the grid.
+    locateCursor(99, 99);
+    printText("Z", false);
+    EXPECT_TRUE(cellShows(3, 8, 'Z'));
+    locateCursor(-5, 0);
+    printText("Y", false);
+    EXPECT_TRUE(cellShows(1, 1, 'Y'));
+}
+
+TEST_F(TextGrid, ScrollsOnlyWhenTextGoesPastTheLastRow) {
+    setTextGrid(4, 3);
+    locateCursor(1, 1);
+    for (const char* line : {"A", "B", "C"}) printText(line);
+    // The line end after "C" scrolls nothing yet.
+    EXPECT_TRUE(cellShows(1, 1, 'A'));
+    EXPECT_TRUE(cellShows(3, 1, 'C'));
+    printText("D", false);
+    EXPECT_TRUE(cellShows(1, 1, 'B'));
+    EXPECT_TRUE(cellShows(2, 1, 'C'));
+    EXPECT_TRUE(cellShows(3, 1, 'D'));
+    EXPECT_TRUE(cellShows(3, 2, ' ', fg, bg)) << "the new row is cleared to the background";
+    // Columns beyond the grid's four are not moved.
+    EXPECT_TRUE(cellUntouched(1, 5));
+    EXPECT_TRUE(cellUntouched(3, 8));
+}
+
+TEST_F(TextGrid, TextOutsideALockIsShownAtOnce) {
+    const int before = headlessPresentCount();
+    printText("A");
+    EXPECT_EQ(headlessPresentCount(), before + 1);
+    lockScreen();
+    printText("B");
+    EXPECT_EQ(headlessPresentCount(), before + 1);
+    unlockScreen();
+    EXPECT_EQ(headlessPresentCount(), before + 2);
+}
+
+TEST(TextGridMessageScreens, SizesCellsAndStandardColours) {
+    struct Case {
+        MessageScreen mode;
+        HeadlessScreen shown;
+        int width, height, columns, rows, cellHeight;
+    };
+    const Case cases[] = {
+        {MessageScreen::vga320x200, HeadlessScreen::vga320x200, 320, 200, 40, 25, 8},
+        {MessageScreen::vga640x480, HeadlessScreen::vga640x480, 640, 480, 80, 30, 16},
+    };
+    for (const auto& c : cases) {
+        headlessReset();
+        openMessageScreen(c.mode);
+        EXPECT_EQ(headlessScreen(), c.shown);
+        ASSERT_EQ(screenWidth(), c.width);
+        ASSERT_EQ(screenHeight(), c.height);
+        EXPECT_GE(headlessPresentCount(), 1) << "the cleared screen is shown";
+        // The default colours are 7 (light grey) on 0 (black).
+        printText("Hi");
+        EXPECT_TRUE(cellShows(1, 1, 'H', 0xFFAAAAAA, 0xFF000000, c.cellHeight));
+        setTextColour(12);
+        printText("E", false);
+        EXPECT_TRUE(cellShows(2, 1, 'E', 0xFFFF5555, 0xFF000000, c.cellHeight));
+        setTextColour(15, 1);
+        locateCursor(c.rows, c.columns);
+        printText("\xDB", false);
+        EXPECT_TRUE(cellShows(c.rows, c.columns, '\xDB', 0xFFFFFFFF, 0xFF0000AA, c.cellHeight));
+        // The bottom-right cell ends at the screen's last pixel.
+        EXPECT_NE(getPixel(nullptr, c.width - 1, c.height - 1), 0u);
+    }
+    openMessageScreen(MessageScreen::plainText);
+    EXPECT_EQ(headlessScreen(), HeadlessScreen::plainText);
+    EXPECT_EQ(screenWidth(), 0);
+    ::testing::internal::CaptureStdout();
+    printText("back");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "back\n");
+    headlessReset();
+}
+
+TEST(TextGridMessageScreens, FallBackToStandardOutputWithoutADisplay) {
+    headlessReset();
+    headlessFailScreens(true);
+    openMessageScreen(MessageScreen::vga320x200);
+    EXPECT_EQ(screenWidth(), 0);
+    ::testing::internal::CaptureStdout();
+    printText("Error!");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error!\n");
+    headlessReset();
+}
+
+TEST(TextGridPlainText, GoesToStandardOutputBeforeAnyScreen) {
+    headlessReset();
+    setTextColour(12);
+    locateCursor(5, 5);
+    ::testing::internal::CaptureStdout();
+    printText("hello");
+    printText("a", false);
+    printText("b");
+    printText("");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "hello\nab\n\n");
+    EXPECT_EQ(headlessPlainLines(), (std::vector<std::string>{"hello", "ab", ""}));
+    EXPECT_TRUE(headlessGridLines().empty());
+    headlessReset();
+}
+
+TEST_F(TextGrid, LineInputEditsWithBackspaceAndEndsAtEnter) {
+    locateCursor(1, 1);
+    printText(">old");
+    // Extended keys and control characters edit nothing; keys after Enter stay queued.
+    headlessQueueKeys("ab\bc\xFFH\x01xyz\b\bd\rnext");
+    EXPECT_EQ(lineInput("? "), "acxd");
+    EXPECT_TRUE(cellShows(2, 1, '?'));
+    EXPECT_TRUE(cellShows(2, 2, ' '));
+    EXPECT_TRUE(cellShows(2, 3, 'a'));
+    EXPECT_TRUE(cellShows(2, 4, 'c'));
+    EXPECT_TRUE(cellShows(2, 5, 'x'));
+    EXPECT_TRUE(cellShows(2, 6, 'd'));
+    EXPECT_TRUE(cellShows(2, 7, ' ')) << "the erased 'z' leaves a background cell";
+    EXPECT_TRUE(cellUntouched(2, 8));
+    EXPECT_EQ(headlessQueuedKeys(), 4u);
+    // Enter moved the cursor to the next line.
+    printText("Q", false);
+    EXPECT_TRUE(cellShows(3, 1, 'Q'));
+    EXPECT_EQ(headlessGridLines(), (std::vector<std::string>{">old", "? acxd", "Q"}));
+}
+
+TEST_F(TextGrid, LineInputBackspaceCrossesARowAndStopsAtTheStart) {
+    locateCursor(1, 7);
+    headlessQueueKeys("\b123\b\b4\r");  // '1' at 1,7, '2' at 1,8, '3' at 2,1
+    EXPECT_EQ(lineInput(""), "14");
+    EXPECT_TRUE(cellShows(1, 7, '1'));
+    EXPECT_TRUE(cellShows(1, 8, '4'));
+    EXPECT_TRUE(cellShows(2, 1, ' '));
+}
+
+TEST_F(TextGrid, LineInputStaysWithinTheGrid) {
+    locateCursor(1, 1);
+    printText("keep", false);
+    locateCursor(3, 5);
+    headlessQueueKeys("123456\b9\r");
+    EXPECT_EQ(lineInput(""), "1239");
+    EXPECT_TRUE(cellShows(3, 8, '9'));
+    EXPECT_TRUE(cellShows(1, 1, 'k')) << "no scroll happened";
+}
+
+TEST_F(TextGrid, LineInputEndsWhenTheScriptRunsOut) {
+    headlessQueueKeys("ab");
+    EXPECT_EQ(lineInput(""), "ab");
+}
+
+TEST(TextGridLineInput, UsesTheSmallFontOnTheSmallMessageScreen) {
+    headlessReset();
+    openMessageScreen(MessageScreen::vga320x200);
+    headlessQueueKeys("W\r");
+    EXPECT_EQ(lineInput(">"), "W");
+    EXPECT_TRUE(cellShows(1, 1, '>', 0xFFAAAAAA, 0xFF000000, 8));
+    EXPECT_TRUE(cellShows(1, 2, 'W', 0xFFAAAAAA, 0xFF000000, 8));
+    headlessReset();
+}
+
+TEST(TextGridLineInput, EchoesOnStandardOutputBeforeAnyScreen) {
+    headlessReset();
+    headlessQueueKeys("oxk\b\bk\r");
+    ::testing::internal::CaptureStdout();
+    const std::string typed = lineInput("Name: ");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Name: oxk\b \b\b \bk\n");
+    EXPECT_EQ(typed, "ok");
+    EXPECT_EQ(headlessPlainLines(), (std::vector<std::string>{"Name: ok"}));
+    headlessReset();
+}
+
+}  // namespace
