@@ -1,6 +1,7 @@
 // Outside commands on the POSIX platform: output read as lines, closing waits
 // for the command, and quoted values reach the program as one argument.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,11 +59,25 @@ TEST(Commands, OutputIsReadLineByLine) {
              {"printf 'one\\ntwo\\r\\nthree'", {"one", "two", "three"}},
              {"echo first; echo; echo third", {"first", "", "third"}},
              {"true", {}},
-             {"cat; echo stdin was empty", {"stdin was empty"}},
              {"echo to the error output >&2", {}},
          }) {
         EXPECT_EQ(outputOf(commandLine), expected) << commandLine;
     }
+}
+
+TEST(Commands, TheCommandReadsNothingFromTheProgramsInput) {
+    // Our own input is a pipe holding a line; the command must not get it.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "leaked\n", 7), 7);
+    close(ends[1]);
+    const int savedInput = dup(0);
+    dup2(ends[0], 0);
+    close(ends[0]);
+    const std::vector<std::string> output = outputOf("cat; echo end");
+    dup2(savedInput, 0);
+    close(savedInput);
+    EXPECT_EQ(output, std::vector<std::string>{"end"});
 }
 
 TEST(Commands, ClosingWaitsForTheCommand) {
