@@ -1,0 +1,183 @@
+// The icon cache: cached icons win without force, fresh renders are stored,
+// packed shapes go through the configured unpacker, and what has no icon.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "image/tga.h"
+#include "manager/icon_cache.h"
+#include "manager/manager.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "tools/sample_cars.h"
+#include "tools/shape_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int opaquePixels(const ImageBuffer* icon) {
+    const ImageInfo info = imageInfo(icon);
+    int count = 0;
+    for (int y = 0; y < info.height; ++y)
+        for (int x = 0; x < info.width; ++x) count += (getPixel(icon, x, y) >> 24) != 0;
+    return count;
+}
+
+class IconCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headlessReset();
+        ASSERT_TRUE(openScreen(1024, 768));
+        data = scratch.folder("data");
+        garage = scratch.folder("garage");
+        fs::copy_file(fs::path(WRENBAY_SOURCE_DIR) / "data" / "defmat.txt", data + "/defmat.txt");
+        fs::create_directory(data + "/icons");
+        manager.dataFolder = data + "/";
+        manager.settings.gameFolder = scratch.folder("game");
+        manager.settings.garageCount = 1;
+        manager.settings.garages[1] = {garage, "Garage"};
+        car.id = "abcd";
+        car.location = 1;
+        car.shapeFile = "STABCD.3SH";
+        ASSERT_FALSE(writeCarShapeFile(garage, "ABCD", makeCarShape(7)).empty());
+    }
+    void TearDown() override { headlessReset(); }
+
+    std::string iconPath() const { return data + "/icons/abcd.tga"; }
+    // A cached icon of one solid colour.
+    void writeCachedIcon(Argb32 colour) {
+        ImageBuffer* icon = createImage(60, 40, colour, 32);
+        saveTga(iconPath(), icon);
+        destroyImage(icon);
+        ASSERT_EQ(tgaErrorCode(), 0);
+    }
+
+    ScratchFolder scratch;
+    std::string data, garage;
+    Manager manager;
+    CarEntry car;
+};
+
+TEST_F(IconCacheTest, RendersAndStoresAnIconWhenNoneIsCached) {
+    EXPECT_EQ(iconFilePath(manager, "ABCD"), manager.dataFolder + "icons\\abcd.tga");
+    ImageBuffer* icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(imageInfo(icon).width, 60);
+    EXPECT_EQ(imageInfo(icon).height, 40);
+    EXPECT_GT(opaquePixels(icon), 100);
+    ASSERT_TRUE(fs::exists(iconPath()));
+    ImageBuffer* cached = loadTga(iconPath());
+    ASSERT_NE(cached, nullptr);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(getPixel(cached, x, y), getPixel(icon, x, y)) << x << "," << y;
+    destroyImage(cached);
+    destroyImage(icon);
+}
+
+TEST_F(IconCacheTest, CachedIconIsUsedEvenWhenTheShapeIsGone) {
+    writeCachedIcon(0xFF123456);
+    fs::remove(garage + "/STABCD.3SH");
+    ImageBuffer* icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(getPixel(icon, 30, 20), 0xFF123456u);
+    destroyImage(icon);
+    // A repository car shows the icon cached for its id, too.
+    car.location = -2;
+    icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    destroyImage(icon);
+}
+
+TEST_F(IconCacheTest, ForceRendersAfreshAndReplacesTheCachedFile) {
+    writeCachedIcon(0xFF123456);
+    ImageBuffer* icon = carIcon(manager, car, 0xFF, 3);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(getPixel(icon, 0, 0), 0xFF123456u);
+    destroyImage(icon);
+    ImageBuffer* cached = loadTga(iconPath());
+    ASSERT_NE(cached, nullptr);
+    EXPECT_NE(getPixel(cached, 0, 0), 0xFF123456u);  // the corner is background now
+    destroyImage(cached);
+}
+
+TEST_F(IconCacheTest, UnreadableCachedIconGivesNoIconAndNoRender) {
+    std::ofstream(iconPath(), std::ios::binary) << "not a picture";
+    EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
+    EXPECT_EQ(fs::file_size(iconPath()), 13u);
+}
+
+TEST_F(IconCacheTest, CarsWithoutAShapeToRenderGetNone) {
+    struct Row {
+        std::int16_t location;
+        const char* shapeFile;
+    };
+    const Row rows[] = {{-1, "STABCD.3SH"}, {notFoundLocation, "STABCD.3SH"}, {1, ""},
+                        {1, "STMISS.3SH"},  {1, "STABCD.3SX"},               {5, "STABCD.3SH"}};
+    fs::copy_file(garage + "/STABCD.3SH", garage + "/STABCD.3SX");
+    for (const Row& row : rows) {
+        car.location = row.location;
+        car.shapeFile = row.shapeFile;
+        EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr) << row.location << " " << row.shapeFile;
+        EXPECT_FALSE(fs::exists(iconPath())) << row.location << " " << row.shapeFile;
+    }
+}
+
+// Runs the test in a scratch folder, as the unpacked shape lies in the current one.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
+    // A stand-in unpacker: copies the prepared shape to the output path it is given.
+    const std::string prepared = scratch.folder("prepared") + "/shape.3sh";
+    fs::copy_file(garage + "/STABCD.3SH", prepared);
+    const std::string unpacker = scratch.path() + "/unpack.sh";
+    std::ofstream(unpacker) << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$2\")/args.txt\"\ncp '" << prepared
+                            << "' \"$2\"\necho unpacked\n";
+    fs::permissions(unpacker, fs::perms::owner_all);
+    fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
+    car.shapeFile = "STABCD.P3S";
+    const std::string work = scratch.folder("work");
+    CurrentFolder here(work);
+
+    manager.settings.stunpackCommand = "";
+    EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
+    EXPECT_FALSE(fs::exists(iconPath()));
+
+    manager.settings.stunpackCommand = unpacker;
+    ImageBuffer* icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(opaquePixels(icon), 100);
+    destroyImage(icon);
+    EXPECT_TRUE(fs::exists(iconPath()));
+    EXPECT_FALSE(fs::exists(work + "/temp.3sh"));
+    std::ifstream args(work + "/args.txt");
+    std::string shapeArgument;
+    std::getline(args, shapeArgument);
+    EXPECT_EQ(shapeArgument, garage + "/STABCD.P3S");
+}
+
+TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
+    fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
+    car.shapeFile = "STABCD.P3S";
+    const std::string work = scratch.folder("work");
+    CurrentFolder here(work);
+    // A stale unpacked file of another car must not be taken for this one.
+    ASSERT_FALSE(writeCarShapeFile(work, "ZZZZ", makeCarShape(3)).empty());
+    fs::rename(work + "/STZZZZ.3SH", work + "/temp.3sh");
+    manager.settings.stunpackCommand = "true";
+    EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
+    EXPECT_FALSE(fs::exists(iconPath()));
+}
+
+}  // namespace
