@@ -92,13 +92,16 @@ int main(int argc, char** argv) {
         height = screenHeight();
         opened = width > 0;
     } else {
-        std::fprintf(stderr, "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS] | waits [SECONDS] | busy FILE [SECONDS]\n");
+        std::fprintf(stderr,
+                     "usage: sdl_echo screen WIDTH HEIGHT [SECONDS] | message 320|640 [SECONDS]\n"
+                     "                | waits [SECONDS] | busy FILE [SECONDS]\n");
         return 2;
     }
     if (!opened) {
         std::fprintf(stderr, "sdl_echo: the window could not be opened\n");
         return 2;
     }
+    const double end = clockSeconds() + seconds;
     drawPicture(width, height);
     echo("picture " + std::to_string(width) + " " + std::to_string(height));
     echo("glyph-pixels " + std::to_string(setPixels(sampleText)));
@@ -112,14 +115,14 @@ int main(int argc, char** argv) {
     if (!wakeFile.empty()) {
         // Busy elsewhere: no event is pumped, the input waits in the system.
         echo("busy");
-        while (!fileExists(wakeFile)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!fileExists(wakeFile) && clockSeconds() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         echo("awake");
     }
 
     const int heldScans[] = {scanLeftShift, scanRightShift, scanCtrl};
     bool held[3] = {false, false, false};
     MouseReading last{-2, -2, -2, -2};  // never a real reading, so the first is echoed
-    const double end = clockSeconds() + seconds;
     while (clockSeconds() < end) {
         for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
             echo("key" + byteValues(key));
