@@ -112,7 +112,8 @@ TEST_F(Drawing, ClippedLinesKeepTheirPixelsAndStylePhase) {
     const Case cases[] = {
         {-5, 3, 40, 9, 0xFFFF},      {40, 9, -5, 3, 0xB3C1},   {7, -20, 9, 40, 0x9249},
         {9, 40, 7, -20, 0xF0F0},     {-300, -100, 300, 130, 0xACE1}, {2, 2, 14, 2, 0x8421},
-        {-1e7, 6, 1e7, 6, 0xFFFF},   {4.5, -9.5, 11.5, 20.5, 0xDEAD},
+        {-1e7, 6, 1e7, 6, 0xFFFF},   {4.5, -9.5, 11.5, 20.5, 0xDEAD}, {40, 9, -5, 3, 0xFFFF},
+        {9, 40, 7, -20, 0xFFFF},     {300, 130, -300, -100, 0xFFFF},  {12, 9, 3, 2, 0xFFFF},
     };
     for (const auto& c : cases) {
         ImagePtr clipped(createImage(48, 32, paper, 32));
