@@ -120,6 +120,7 @@ TEST_F(Mouse, ShiftSelectsARange) {
         {{5, 6, 7, 8}, 3, {3, 4, 5, 6, 7, 8}},
         {{5, 6, 7, 8}, 6, {6, 7, 8}},
         {{5, 6, 7, 8}, 10, {5, 6, 7, 8, 9, 10}},
+        {{5, 6, 7, 8}, 8, {8}},
         {{}, 7, {7}},
         {{2, 9}, 4, {4, 5, 6, 7, 8, 9}},
         {{2, 9}, 12, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
@@ -382,6 +383,12 @@ TEST_F(Mouse, HoverBoxFollowsTheRow) {
 
     poll(900, 300, 0, none);  // a row past the entries removes the box
     EXPECT_FALSE(boxShown(0));
+
+    // The poll that reads a release paints no box, even on another row.
+    poll(900, 300, 0, left);
+    poll(900, 8 + 16 * 1 + 5, 0, none);
+    poll(900, 8 + 16 * 1 + 6, 0, none);
+    EXPECT_FALSE(boxShown(1));
 
     const int beforeHeld = headlessPresentCount();
     poll(900, 8 + 16 * 1 + 5, 0, right);  // over the "garage" row, but a button is down...
