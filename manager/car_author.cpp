@@ -39,10 +39,10 @@ void readCarAuthor(const Manager& manager, CarEntry& car) {
     if (car.ccfFile.empty() || car.location < 0) return;
     const std::string folder = carFolder(manager, car.location);
     if (folder.empty()) return;
-    const std::string path = folder + "\\" + car.ccfFile;
-    if (!fileExists(path)) return;
+    // Opening is the test that the file can be read: a missing or unreadable
+    // file leaves the author as it was.
     File file;
-    if (openFile(file, path, FileMode::textInput) != 0) return;
+    if (openFile(file, folder + "\\" + car.ccfFile, FileMode::textInput) != 0) return;
     while (!endOfFile(file)) {
         const std::string s = trimBlanks(readLine(file));
         const std::size_t p = separatorOf(s);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
@@ -60,13 +61,13 @@ std::string readCarName(std::string_view path) {
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return "";
     std::string name;
-    std::uint8_t countBytes[2] = {};
-    std::uint8_t names[32] = {};
+    // The count at offset 4 and the first 8 names after it, in one read.
+    std::uint8_t header[2 + 32] = {};
     std::uint8_t offsetBytes[4] = {};
     std::uint8_t data[40] = {};
-    if (readAt(file, 4, countBytes, 2) && readAt(file, 6, names, 32)) {
-        const long long n = static_cast<std::int16_t>(countBytes[0] | countBytes[1] << 8);
-        const std::string_view nameBytes(reinterpret_cast<const char*>(names), sizeof names);
+    if (readAt(file, 4, header, sizeof header)) {
+        const long long n = static_cast<std::int16_t>(header[0] | header[1] << 8);
+        const std::string_view nameBytes(reinterpret_cast<const char*>(header + 2), 32);
         const std::size_t found = nameBytes.find("gnam");
         // A byte search: a "gnam" straddling two names counts in the slot it starts in.
         const long long slot = found == std::string_view::npos ? 0 : static_cast<long long>(found / 4);
@@ -88,6 +89,7 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
     CarList& list = manager.carLists[pane & 1];
     list.count = 0;
     bool overflow = false;
+    std::unordered_map<std::string, int> carById;
     for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
         const std::string n = lowerCase(e);
         std::size_t idStart = 0;
@@ -96,13 +98,9 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
         const std::string id = n.substr(idStart, 4);
         if (id.empty()) continue;
 
+        // Looked up by id: the same car a linear search from car 1 would find.
         CarEntry* car = nullptr;
-        for (int i = 1; i <= list.count; ++i) {
-            if (list.cars[i].id == id) {
-                car = &list.cars[i];
-                break;
-            }
-        }
+        if (const auto found = carById.find(id); found != carById.end()) car = &list.cars[found->second];
         if (car) {
             if (car->fileCount < maxFilesPerCar) car->files[++car->fileCount] = e;
         } else {
@@ -111,6 +109,7 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
                 continue;
             }
             car = &list.cars[++list.count];
+            carById.emplace(id, list.count);
             initCarEntry(*car);
             car->id = id;
             car->fileCount = 1;

@@ -2,7 +2,12 @@
 // and then the garages, its files listed from the folder that holds it.
 #include "manager/id_list.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
@@ -12,54 +17,74 @@
 
 namespace {
 
+// One folder's listing, made at most once per load and looked up by the
+// lower-cased name; every name keeps its place in the listing order.
+struct FolderIndex {
+    bool listed = false;
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::vector<std::size_t>> byLowerName;
+};
+
+// The listings of the game folder (0) and the garages (1..10) for one load.
+struct FolderIndexes {
+    std::array<FolderIndex, maxGarages + 1> folders;
+
+    const FolderIndex& of(const Manager& manager, int location) {
+        FolderIndex& index = folders[static_cast<std::size_t>(location)];
+        if (index.listed) return index;
+        index.listed = true;
+        const std::string folder = carFolder(manager, location);
+        // An unset folder holds no cars (and must not turn into the root).
+        if (folder.empty()) return index;
+        for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
+            index.byLowerName[lowerCase(e)].push_back(index.names.size());
+            index.names.push_back(e);
+        }
+        return index;
+    }
+};
+
 std::string withoutLeadingBlanks(std::string_view text) {
     const std::size_t start = text.find_first_not_of(' ');
     return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
 }
 
-// Looks for the car's resource file in folder; on a hit the car takes it.
-bool findInFolder(CarEntry& car, const std::string& folder, int location) {
-    // An unset folder holds no cars (and must not turn into the root).
-    if (folder.empty()) return false;
-    const std::string wanted = "car" + car.id + ".res";
-    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
-        if (lowerCase(e) != wanted) continue;
-        car.location = static_cast<std::int16_t>(location);
-        car.name = readCarName(folder + "\\" + e);
-        car.fileCount = 1;
-        car.files[1] = e;
-        car.resFile = e;
-        return true;
-    }
-    return false;
+// Looks for the car's resource file in one folder; on a hit the car takes it.
+bool findInFolder(const Manager& manager, FolderIndexes& indexes, CarEntry& car, int location) {
+    const FolderIndex& index = indexes.of(manager, location);
+    const auto found = index.byLowerName.find("car" + car.id + ".res");
+    if (found == index.byLowerName.end()) return false;
+    const std::string& e = index.names[found->second.front()];
+    car.location = static_cast<std::int16_t>(location);
+    car.name = readCarName(carFolder(manager, location) + "\\" + e);
+    car.fileCount = 1;
+    car.files[1] = e;
+    car.resFile = e;
+    return true;
 }
 
-void addFile(CarEntry& car, const std::string& e) {
-    if (car.fileCount < maxFilesPerCar) car.files[++car.fileCount] = e;
-}
+enum class Role { shape, author, other };
 
-void listCarFiles(CarEntry& car, const std::string& folder) {
+// Adds the car's other files in listing order, each name formed from its id.
+void listCarFiles(const Manager& manager, FolderIndexes& indexes, CarEntry& car) {
+    const FolderIndex& index = indexes.of(manager, car.location);
     const std::string& id = car.id;
-    const std::string shape = "st" + id + ".3sh";
-    const std::string author = "car" + id + ".ccf";
-    const std::string others[] = {"st" + id + ".p3s", "stda" + id + ".vsh", "stdb" + id + ".vsh",
-                                  "stda" + id + ".pvs", "stdb" + id + ".pvs"};
-    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
-        const std::string n = lowerCase(e);
-        if (n == shape) {
-            addFile(car, e);
-            car.shapeFile = e;
-        } else if (n == author) {
-            addFile(car, e);
-            car.ccfFile = e;
-        } else {
-            for (const std::string& other : others) {
-                if (n == other) {
-                    addFile(car, e);
-                    break;
-                }
-            }
-        }
+    const std::pair<std::string, Role> wanted[] = {
+        {"st" + id + ".3sh", Role::shape},    {"car" + id + ".ccf", Role::author}, {"st" + id + ".p3s", Role::other},
+        {"stda" + id + ".vsh", Role::other},  {"stdb" + id + ".vsh", Role::other}, {"stda" + id + ".pvs", Role::other},
+        {"stdb" + id + ".pvs", Role::other}};
+    std::vector<std::pair<std::size_t, Role>> hits;
+    for (const auto& [name, role] : wanted) {
+        const auto found = index.byLowerName.find(name);
+        if (found == index.byLowerName.end()) continue;
+        for (std::size_t at : found->second) hits.emplace_back(at, role);
+    }
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, role] : hits) {
+        const std::string& e = index.names[at];
+        if (car.fileCount < maxFilesPerCar) car.files[++car.fileCount] = e;
+        if (role == Role::shape) car.shapeFile = e;
+        if (role == Role::author) car.ccfFile = e;
     }
 }
 
@@ -70,6 +95,7 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
     const Settings& settings = manager.settings;
     list.count = 0;
     bool overflow = false;
+    FolderIndexes indexes;
     std::string rest(idText);
     while (!trimBlanks(rest).empty()) {
         std::string piece;
@@ -91,14 +117,13 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
         car.id = piece;
         car.name = unknownCarName;
         car.location = notFoundLocation;
-        if (findInFolder(car, settings.gameFolder, gameFolderLocation)) continue;
+        if (findInFolder(manager, indexes, car, gameFolderLocation)) continue;
         for (int g = 1; g <= settings.garageCount && g <= maxGarages; ++g)
-            if (findInFolder(car, settings.garages[g].path, g)) break;
+            if (findInFolder(manager, indexes, car, g)) break;
     }
     for (int i = 1; i <= list.count; ++i) {
         CarEntry& car = list.cars[i];
-        if (car.location < 0) continue;
-        listCarFiles(car, carFolder(manager, car.location));
+        if (car.location >= 0) listCarFiles(manager, indexes, car);
     }
     if (overflow) manager.messageLine = tooManyCarsMessage;
 }
