@@ -38,6 +38,20 @@ std::string readWhole(const fs::path& path) {
     return text.str();
 }
 
+// True when the area on the screen already shows what drawArea paints now.
+bool areaUpToDate(Manager& manager, int area) {
+    const AreaRect r = areaRect(manager, area);
+    std::vector<Argb32> shown;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x) shown.push_back(getPixel(nullptr, x, y));
+    drawArea(manager, area, -1);
+    std::size_t i = 0;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            if (getPixel(nullptr, x, y) != shown[i++]) return false;
+    return true;
+}
+
 // A sample game folder (12 cars, garages "Garage" with 40 and "Junk", one
 // group) in a fresh temporary folder that is also the current folder and
 // the data folder while the test runs.
@@ -398,6 +412,9 @@ TEST_F(MainLoop, CtrlGEditsTheAuthorOfTheOnlySelectedCar) {
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 2], ">" + target.author);
         EXPECT_EQ(manager->carLists[edited].cars[edited == 0 ? 2 : 5].author, "Nia Vell");
+        // The prompt over car pane 0 is painted over, and the edited car's pane shows the new author.
+        EXPECT_TRUE(areaUpToDate(*manager, 0));
+        EXPECT_TRUE(areaUpToDate(*manager, 1));
         // The author file holds the new author: reading the pane again shows it.
         const PaneState pane = manager->panes[edited];
         loadPane(*manager, edited, pane.kind, pane.index);
