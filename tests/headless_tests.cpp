@@ -3,6 +3,7 @@
 // screen written to a file, a fresh reset, and the generated fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -255,7 +256,19 @@ TEST(Fonts, GlyphsOfBothSizes) {
     EXPECT_LT(setBits(glyph8x16(7), 16), setBits(glyph8x16(1), 16));
     EXPECT_EQ(glyph8x16(7)[0], 0);
     EXPECT_EQ(glyph8x16(7)[15], 0);
-    // The underscore sits low, the overline-free caret high.
+    // No two visible characters share a glyph: the triangles are not the
+    // arrows, the double box lines not the single ones, the Greek letters not boxes.
+    for (const auto glyph : {glyph8x16, glyph8x8}) {
+        const int height = glyph == glyph8x16 ? 16 : 8;
+        for (int a = 1; a < 255; ++a)
+            for (int b = a + 1; b < 255; ++b) {
+                if (a == 32 || b == 32) continue;
+                const auto* ga = glyph(static_cast<std::uint8_t>(a));
+                const auto* gb = glyph(static_cast<std::uint8_t>(b));
+                EXPECT_FALSE(std::equal(ga, ga + height, gb)) << a << " and " << b << " at height " << height;
+            }
+    }
+    // The underscore sits low, the caret high.
     EXPECT_NE(glyph8x16('_')[13] | glyph8x16('_')[14], 0);
     EXPECT_NE(glyph8x16('^')[2] | glyph8x16('^')[3], 0);
 }

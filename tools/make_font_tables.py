@@ -22,8 +22,9 @@ CONTROL_GLYPHS = [
     0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193,
     0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 ]
-# Characters the fonts carry under a near-identical code point only.
-ALTERNATIVES = {0x25BA: [0x25B6, 0x25B8], 0x25C4: [0x25C0, 0x25C2]}
+# Characters the fonts carry under a near-identical code point only; several
+# fonts draw those as the plain arrow, which is then passed over.
+ALTERNATIVES = {0x25BA: ([0x25B6, 0x25B8], 0x2192), 0x25C4: ([0x25C0, 0x25C2], 0x2190)}
 
 
 def cp437_unicode(byte):
@@ -45,13 +46,17 @@ def read_psf(path):
         rows = [data[offset + i * height: offset + (i + 1) * height] for i in range(count)]
         table = offset + count * height
         if mode & 2:
-            index, position = 0, table
+            # Single characters, then sequences after 0xFFFE (not used), up to 0xFFFF.
+            index, position, in_sequence = 0, table, False
             while index < count and position + 1 < len(data):
                 value = data[position] | (data[position + 1] << 8)
                 position += 2
                 if value == 0xFFFF:
                     index += 1
-                elif value != 0xFFFE:
+                    in_sequence = False
+                elif value == 0xFFFE:
+                    in_sequence = True
+                elif not in_sequence:
                     glyphs.setdefault(value, rows[index])
         return height, glyphs
     if data[:4] == b"\x72\xb5\x4a\x86":
@@ -83,7 +88,11 @@ def read_psf(path):
 
 
 def build(fonts, height):
+    # Some fonts give two characters one glyph (the triangle drawn as the arrow,
+    # for instance); such a shared glyph is taken only when no font has one of
+    # its own for the character.
     table = [None] * 256
+    shared = [None] * 256
     for name in fonts:
         path = os.path.join(FONT_FOLDER, name + ".psf.gz")
         if not os.path.exists(path):
@@ -91,30 +100,67 @@ def build(fonts, height):
         font_height, glyphs = read_psf(path)
         if font_height != height:
             continue
+        found = {}
         for byte in range(256):
             wanted = cp437_unicode(byte)
-            for value in [wanted] + ALTERNATIVES.get(wanted, []):
-                if table[byte] is None and value in glyphs:
-                    table[byte] = bytes(glyphs[value])
-    return table
+            if wanted in glyphs:
+                found[byte] = bytes(glyphs[wanted])
+                continue
+            others, arrow = ALTERNATIVES.get(wanted, ([], None))
+            for value in others:
+                if value in glyphs and glyphs[value] != glyphs.get(arrow):
+                    found[byte] = bytes(glyphs[value])
+                    break
+        uses = {}
+        for byte, glyph in found.items():
+            if byte not in (0, 32, 255):
+                uses[glyph] = uses.get(glyph, 0) + 1
+        for byte, glyph in found.items():
+            if uses.get(glyph, 0) > 1:
+                shared[byte] = shared[byte] or glyph
+            elif table[byte] is None:
+                table[byte] = glyph
+    return table, shared
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "platform", "common", "font_tables.cpp")
-    large = build(FONTS_16, 16)
-    small = build(FONTS_8, 8)
+    large, large_shared = build(FONTS_16, 16)
+    small, _ = build(FONTS_8, 8)
+    for byte in range(256):
+        if large[byte] is None and large_shared[byte] is not None:
+            large[byte] = large_shared[byte]
+            print("8 x 16 glyph of byte %d is shared with another character" % byte, file=sys.stderr)
     for blank in (0, 32, 255):
         large[blank] = bytes(16)
         small[blank] = bytes(8)
     missing = [byte for byte in range(256) if large[byte] is None]
     if missing:
         sys.exit("no 8 x 16 glyph for bytes " + ", ".join(map(str, missing)))
+    def shrunk(byte):
+        # Each pair of rows of the tall glyph becomes one row.
+        tall = large[byte]
+        return bytes(tall[2 * i] | tall[2 * i + 1] for i in range(8))
+
+    def distance(glyph, byte):
+        return sum(bin(a ^ b).count("1") for a, b in zip(glyph, shrunk(byte)))
+
+    # A small glyph that two characters still share stays with the one it
+    # resembles most; the other takes its shrunk tall glyph.
+    users = {}
+    for byte in range(256):
+        if small[byte] is not None and byte not in (0, 32, 255):
+            users.setdefault(small[byte], []).append(byte)
+    for glyph, bytes_ in users.items():
+        if len(bytes_) > 1:
+            keeper = min(bytes_, key=lambda byte: distance(glyph, byte))
+            for byte in bytes_:
+                if byte != keeper:
+                    small[byte] = None
     for byte in range(256):
         if small[byte] is None:
-            # Each pair of rows of the tall glyph becomes one row.
-            tall = large[byte]
-            small[byte] = bytes(tall[2 * i] | tall[2 * i + 1] for i in range(8))
+            small[byte] = shrunk(byte)
             print("8 x 8 glyph of byte %d made from the 8 x 16 one" % byte, file=sys.stderr)
 
     def rows(table, name, height):
