@@ -58,7 +58,7 @@ void scrollGrid() {
         std::memmove(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch,
                      surface.pixels + static_cast<std::ptrdiff_t>(y + grid.cellHeight) * surface.pitch,
                      static_cast<std::size_t>(width) * 4);
-    clearPixels(surface, (grid.rows - 1) * grid.cellHeight, height, width, grid.background);
+    clearPixels(surface, height - grid.cellHeight, height, width, grid.background);
     state.changed = true;
 }
 

@@ -5,7 +5,8 @@
 // The clock starts at 0 and moves only when the program polls or sleeps:
 // each pollKey advances it by 1 ms, sleepMs(ms) by ms (a sleep of 100 ms or
 // more ends at the arrival of a queued key), and waitKey with an empty queue
-// advances it by 1 s and returns "" rather than hanging the test.
+// advances it by 1 s and returns "" rather than hanging the test (lineInput
+// then ends with what was typed). Mouse polls leave the clock alone.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,7 @@ void headlessReset();
 
 // Queues one key text (a character, or extendedKeyLead and a scan-code
 // character), arriving at the virtual time `atSeconds` (at once by default).
+// Keys are read in queue order: a later key waits behind an earlier one.
 void headlessQueueKey(std::string_view keyText, double atSeconds = 0);
 // Queues each byte of the text as one key; the byte 255 takes the next byte
 // with it, so "ab\xFFH" is "a", "b", Up.
