@@ -90,6 +90,8 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
     list.count = 0;
     bool overflow = false;
     std::unordered_map<std::string, int> carById;
+    // An unset folder holds no cars; "" + "\\*.*" would list the root instead.
+    if (folder.empty()) return;
     for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
         const std::string n = lowerCase(e);
         std::size_t idStart = 0;
