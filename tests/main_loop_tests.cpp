@@ -427,3 +427,30 @@ TEST_F(MainLoop, CtrlGEditsTheAuthorOfTheOnlySelectedCar) {
         EXPECT_TRUE(found);
     }
 }
+
+TEST_F(MainLoop, PassOrderMouseThenKeyThenPendingAction) {
+    // A drag of a garage car onto the game folder, released in the last
+    // pass; with Esc read in that pass the program ends before the move.
+    for (const bool escape : {false, true}) {
+        headlessReset();
+        manager = std::make_unique<Manager>();
+        start();
+        const int gameCars = manager->carLists[0].count, garageCars = manager->carLists[1].count;
+        const MouseReading readings[] = {
+            {500, 60, 0, 2},  // right-click selects the first garage car
+            {500, 60, 0, 0},  {500, 100, 0, 1},  // left button down in its list
+            {200, 100, 0, 1},                    // dragged over the game folder
+            {200, 100, 0, 0},                    // released: a drop
+        };
+        for (const MouseReading& reading : readings) headlessQueueMouse(reading);
+        for (int pass = 0; pass < 5; ++pass) {
+            if (pass == 4 && escape) headlessQueueKey("\x1b", clockSeconds());
+            mainLoopPass(*manager);
+        }
+        SCOPED_TRACE(escape ? "with Esc" : "without Esc");
+        EXPECT_EQ(manager->quit, escape);
+        EXPECT_EQ(manager->pendingAction, actionDrop);
+        EXPECT_EQ(manager->carLists[0].count, gameCars + (escape ? 0 : 1));
+        EXPECT_EQ(manager->carLists[1].count, garageCars - (escape ? 0 : 1));
+    }
+}
