@@ -104,7 +104,7 @@ void BM_moveCars(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * carCount * 8);
 }
 
-bool copyAndDelete(const std::string& from, const std::string& to) {
+bool copyAndDelete(const std::string& from, const std::string& to, bool sync) {
     const int in = open(from.c_str(), O_RDONLY);
     if (in < 0) return false;
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -117,19 +117,44 @@ bool copyAndDelete(const std::string& from, const std::string& to) {
     for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
         if (write(out, buffer, static_cast<std::size_t>(n)) != n) ok = false;
     close(in);
+    if (sync && fsync(out) != 0) ok = false;
     ok = close(out) == 0 && ok;
     if (ok) unlink(from.c_str());
     return ok;
 }
 
-void BM_posixCopyAndDelete(benchmark::State& state) {
+void posixMoves(benchmark::State& state, bool sync) {
     Folders folders;
     for (auto _ : state) {
         const bool second = filesInSecond(folders);
         const std::string from = folders.folder(second).string() + "/";
         const std::string to = folders.folder(!second).string() + "/";
         for (const std::string& name : folders.names())
-            if (!copyAndDelete(from + name, to + name)) state.SkipWithError("copy failed");
+            if (!copyAndDelete(from + name, to + name, sync)) state.SkipWithError("copy failed");
+    }
+    state.SetItemsProcessed(state.iterations() * carCount * 8);
+}
+
+void BM_posixCopyAndDelete(benchmark::State& state) {
+    posixMoves(state, false);
+}
+
+// The same with each copy flushed to the disk before its source goes, as the
+// platform's copyFile does.
+void BM_posixCopySyncAndDelete(benchmark::State& state) {
+    posixMoves(state, true);
+}
+
+// The operation's file work alone: the same copies and deletions through
+// the platform, without reloading and drawing the panes.
+void BM_moveOneFileLoop(benchmark::State& state) {
+    Folders folders;
+    for (auto _ : state) {
+        const bool second = filesInSecond(folders);
+        const std::string from = folders.folder(second).string();
+        const std::string to = folders.folder(!second).string();
+        for (const std::string& name : folders.names())
+            if (!moveOneFile(filePath(from, name), filePath(to, name))) state.SkipWithError("copy failed");
     }
     state.SetItemsProcessed(state.iterations() * carCount * 8);
 }
@@ -148,6 +173,8 @@ void BM_mv(benchmark::State& state) {
 
 BENCHMARK(BM_moveCars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_posixCopyAndDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_moveOneFileLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_posixCopySyncAndDelete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_mv)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
