@@ -1,0 +1,194 @@
+// Downloading repository cars: downloadCars with its guards and counts, and
+// installRepositoryCar with curl and the configured extractor.
+#include "manager/car_download.h"
+
+#include <utility>
+
+#include "manager/car_list.h"
+#include "manager/folder_scan.h"
+#include "manager/repository_fetch.h"
+#include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* overwriteMessage = "Some cars would be overwritten!\\nUse SHIFT to force";
+constexpr const char* overflowMessage = "This would overflow Stunts directory!\\nUse SHIFT to force";
+constexpr const char* zipPlaceholder = "$zipfile";
+constexpr const char* folderPlaceholder = "$targetdir";
+
+// The folder of a destination (kind, index): the game folder or a garage's
+// path; "" for a garage outside the table.
+std::string destinationFolder(const Manager& manager, int kind, int index) {
+    const Settings& s = manager.settings;
+    if (kind == gameFolderKind) return s.gameFolder;
+    if (index < 1 || index > s.garageCount || index > maxGarages) return "";
+    return s.garages[index].path;
+}
+
+// The lower-cased ids of the cars, each followed by "/".
+std::string idText(const CarList& list, bool selectedOnly) {
+    std::string text;
+    for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i)
+        if (!selectedOnly || list.cars[i].selected != 0) text += lowerCase(list.cars[i].id) + "/";
+    return text;
+}
+
+bool holdsResourceFile(const std::string& folder, const std::string& id) {
+    const std::string wanted = "car" + lowerCase(id) + ".res";
+    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+        if (lowerCase(e) == wanted) return true;
+    return false;
+}
+
+void showMessage(Manager& manager) { drawArea(manager, messageArea, -1); }
+
+// One placeholder of the template: where it starts and how many bytes the
+// replacement takes (the placeholder, with a pair of quotes right around it).
+struct Slot {
+    std::size_t at = std::string_view::npos;
+    std::size_t length = 0;
+};
+
+Slot findSlot(std::string_view text, std::string_view placeholder) {
+    Slot slot;
+    slot.at = text.find(placeholder);
+    if (slot.at == std::string_view::npos) return slot;
+    slot.length = placeholder.size();
+    const std::size_t after = slot.at + placeholder.size();
+    if (slot.at > 0 && after < text.size() && (text[slot.at - 1] == '\'' || text[slot.at - 1] == '"') &&
+        text[after] == text[slot.at - 1]) {
+        --slot.at;
+        slot.length += 2;
+    }
+    return slot;
+}
+
+}  // namespace
+
+std::optional<std::string> zipName(std::string_view zipUrl) {
+    const std::size_t slash = zipUrl.rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    std::string name(zipUrl.substr(slash + 1));
+    if (name.find('\\') != std::string::npos || name.empty() || name == "." || name == "..") return std::nullopt;
+    return name;
+}
+
+bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePath, std::string_view folder,
+                      std::string& command) {
+    command.clear();
+    Slot zip = findSlot(unzipTemplate, zipPlaceholder);
+    Slot target = findSlot(unzipTemplate, folderPlaceholder);
+    std::string zipArgument, folderArgument;
+    if (zip.at != std::string_view::npos && !commandArgument(archivePath, true, zipArgument)) return false;
+    if (target.at != std::string_view::npos && !commandArgument(folder, true, folderArgument)) return false;
+
+    // Fill from the later placeholder to the earlier one, so positions stay valid.
+    std::string result(unzipTemplate);
+    std::pair<Slot, std::string*> slots[2] = {{zip, &zipArgument}, {target, &folderArgument}};
+    if (zip.at != std::string_view::npos && target.at != std::string_view::npos && zip.at < target.at)
+        std::swap(slots[0], slots[1]);
+    for (auto& [slot, argument] : slots)
+        if (slot.at != std::string_view::npos) result.replace(slot.at, slot.length, *argument);
+    command = std::move(result);
+    return true;
+}
+
+void appendOutputLine(std::string& message, std::size_t& lineLength, std::string_view line) {
+    const std::string text = trimBlanks(line);
+    if (text.empty()) return;
+    if (lineLength <= messageLineWidth && !message.empty()) {
+        message += " : ";
+        lineLength += 3;
+    }
+    if (lineLength > messageLineWidth) {
+        message += "\\n";
+        lineLength = 0;
+    }
+    message += text;
+    lineLength += text.size();
+}
+
+void installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int index) {
+    if (car.location >= 0 || car.location == notFoundLocation) return;
+    const std::optional<std::string> name = zipName(car.zipUrl);
+    if (!name) return;
+    const std::string folder = destinationFolder(manager, kind, index);
+    if (folder.empty()) return;
+
+    const std::string archive = manager.configFolder + archivePrefix + *name;
+    // An archive left by an earlier run must not be unpacked when this fetch fails.
+    deleteFile(archive);
+    fetchUrl(car.zipUrl, archive);
+
+    manager.messageLine.clear();
+    std::size_t lineLength = 0;
+    std::string command;
+    if (!trimBlanks(manager.settings.unzipCommand).empty() &&
+        extractorCommand(manager.settings.unzipCommand, archive, folder, command)) {
+        File output;
+        openCommand(output, command);
+        while (!endOfFile(output)) appendOutputLine(manager.messageLine, lineLength, readLine(output));
+        closeFile(output);
+    }
+    deleteFile(archive);
+
+    if (!manager.messageLine.empty()) {
+        showMessage(manager);
+        sleepMs(extractorPauseMs);
+    }
+}
+
+void downloadCars(Manager& manager, std::uint8_t force) {
+    const int destination = destinationPane(manager);
+    const int source = 1 - destination;
+    if (!isFolderPane(manager, destination)) return;
+    const CarList& sourceList = manager.carLists[source];
+    const std::string sourceIds = idText(sourceList, true);
+    const std::string destinationIds = idText(manager.carLists[destination], false);
+
+    if (force == 0) {
+        const CarList& destinationList = manager.carLists[destination];
+        for (int i = 1; i <= destinationList.count && i <= maxCarsPerList; ++i) {
+            if (sourceIds.find(lowerCase(destinationList.cars[i].id)) != std::string::npos) {
+                manager.messageLine = overwriteMessage;
+                showMessage(manager);
+                return;
+            }
+        }
+        if (manager.panes[destination].kind == gameFolderKind &&
+            destinationList.count + countSelected(manager, source) > maxGameFolderCars) {
+            manager.messageLine = overflowMessage;
+            showMessage(manager);
+            return;
+        }
+    }
+
+    const int kind = manager.panes[destination].kind;
+    const int index = manager.panes[destination].index;
+    int downloaded = 0, failed = 0, overwritten = 0;
+    for (int i = 1; i <= sourceList.count && i <= maxCarsPerList; ++i) {
+        if (sourceList.cars[i].selected == 0) continue;
+        const CarEntry car = sourceList.cars[i];
+        manager.messageLine = "Retrieving " + car.name + "...";
+        showMessage(manager);
+        installRepositoryCar(manager, car, kind, index);
+        loadPane(manager, destination, kind, index);
+        drawArea(manager, destination, -1);
+        if (destinationIds.find(lowerCase(car.id)) != std::string::npos) ++overwritten;
+        const std::string folder = destinationFolder(manager, kind, index);
+        if (!folder.empty() && holdsResourceFile(folder, car.id))
+            ++downloaded;
+        else
+            ++failed;
+    }
+
+    manager.messageLine = std::to_string(downloaded) + " cars downloaded";
+    if (failed != 0) manager.messageLine += ". " + std::to_string(failed) + " failed";
+    if (overwritten != 0) manager.messageLine += ". " + std::to_string(overwritten) + " overwritten";
+    showMessage(manager);
+    loadPane(manager, destination, kind, index);
+    drawArea(manager, destination, -1);
+}

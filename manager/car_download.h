@@ -1,0 +1,42 @@
+// Downloading the cars that a repository offers: the guards, fetching each
+// car's zip archive with curl and unpacking it with the configured extractor.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "manager/manager.h"
+
+// The local name of a downloaded archive is this prefix and the zip name, so
+// that no zip name can equal a file the program keeps in the configuration
+// folder (wrenbay.cfg, temp.cfg, tempcri, the cached lists).
+constexpr const char* archivePrefix = "download-";
+constexpr int extractorPauseMs = 200;
+constexpr std::size_t messageLineWidth = 100;
+
+// The text after the last "/" of a zip URL; none without a "/", or for a name
+// that holds "\" or is empty, "." or "..".
+std::optional<std::string> zipName(std::string_view zipUrl);
+// The extractor's command line: the first "$zipfile" of the template replaced
+// by the archive path and the first "$targetdir" by the folder, each as one
+// quoted argument (quotes written around a placeholder are replaced with it).
+// Placeholders are found in the template only, never inside an inserted
+// value. false when a value that is needed cannot be passed.
+bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePath, std::string_view folder,
+                      std::string& command);
+// Joins one output line of the extractor to messageLine: trimmed, skipped when
+// empty, after " : " while the line length is 100 or less, else after "\n".
+void appendOutputLine(std::string& message, std::size_t& lineLength, std::string_view line);
+
+// Downloads the selected cars of the source (repository) pane into the
+// destination folder pane: refuses overwriting and more than 32 cars in the
+// game folder unless forced, fetches and unpacks each car, reloads the
+// destination and reports the downloaded, failed and overwritten counts.
+void downloadCars(Manager& manager, std::uint8_t force);
+// Fetches one repository car's archive into the configuration folder, runs the
+// extractor into the folder of (kind, index) (kind 0 the game folder, else
+// garage index), shows its output in messageLine and deletes the archive. A
+// car not offered by a repository, or without a usable zip name, is skipped.
+void installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int index);

@@ -1,0 +1,83 @@
+// Fetching repository lists with curl: cache names, fetchUrl and the refresh
+// of one or all lists through the temporary file "tempcri".
+#include "manager/repository_fetch.h"
+
+#include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+char lowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool repositoryInTable(int n) { return n >= 1 && n <= maxRepositories; }
+
+void showMessage(Manager& manager) { drawArea(manager, messageArea, -1); }
+
+// One repository r of a refresh; allMode changes only the reporting.
+void refreshOne(Manager& manager, int r, bool allMode) {
+    const Repository& repository = manager.settings.repositories[r];
+    manager.messageLine = "Retrieving list for " + repository.name + "...";
+    showMessage(manager);
+
+    const std::string temp = manager.configFolder + tempListFileName;
+    if (fileExists(temp)) deleteFile(temp);
+    const std::string target = repositoryListPath(manager, r);
+    fetchUrl(repository.url, temp);
+
+    if (fileExists(temp) && fileLength(temp) != 0) {
+        if (fileExists(target)) deleteFile(target);
+        renameFile(temp, target);
+        if (!allMode) manager.messageLine = downloadSuccessfulMessage;
+        return;
+    }
+    manager.messageLine = downloadFailedMessage;
+    if (allMode) {
+        showMessage(manager);
+        sleepMs(failedFetchPauseMs);
+    }
+}
+
+}  // namespace
+
+std::string repositoryCacheName(std::string_view name) {
+    std::string result;
+    for (const char c : name) {
+        if (result.size() >= maxCacheNameLength) break;
+        const char lower = lowerLetter(c);
+        if (isLetterOrDigit(lower)) result += lower;
+    }
+    return result;
+}
+
+std::string repositoryCacheName(const Manager& manager, int n) {
+    if (!repositoryInTable(n)) return "";
+    return repositoryCacheName(manager.settings.repositories[n].name);
+}
+
+std::string repositoryListPath(const Manager& manager, int n) {
+    return manager.configFolder + repositoryCacheName(manager, n) + listFileEnding;
+}
+
+void fetchUrl(std::string_view url, std::string_view file) {
+    std::string urlArgument, fileArgument;
+    if (!commandArgument(url, false, urlArgument) || !commandArgument(file, true, fileArgument)) return;
+    File command;
+    openCommand(command, "curl " + urlArgument + " -so " + fileArgument);
+    while (!endOfFile(command)) readLine(command);
+    closeFile(command);
+}
+
+void refreshRepositoryLists(Manager& manager, int n) {
+    const bool allMode = n == 0;
+    if (allMode) {
+        const int count = manager.settings.repositoryCount;
+        for (int r = 1; r <= count && r <= maxRepositories; ++r) refreshOne(manager, r, true);
+        manager.messageLine.clear();
+    } else if (repositoryInTable(n)) {
+        refreshOne(manager, n, false);
+    }
+    showMessage(manager);
+}

@@ -1,0 +1,35 @@
+// Fetching repository lists with curl into the configuration folder: the
+// cache file's name, one URL into one file, and the refresh of one or all lists.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "manager/manager.h"
+
+// The download in progress, in the configuration folder.
+constexpr const char* tempListFileName = "tempcri";
+constexpr const char* listFileEnding = ".cri";
+constexpr int maxCacheNameLength = 8;
+
+constexpr const char* downloadSuccessfulMessage = "Download successful";
+constexpr const char* downloadFailedMessage = "Download failed";
+constexpr int failedFetchPauseMs = 500;
+
+// The first 8 letters and digits of a repository name, lower-cased; "" for a
+// name without any.
+std::string repositoryCacheName(std::string_view name);
+// The same for repository n (from 1) of the settings; "" outside the table.
+std::string repositoryCacheName(const Manager& manager, int n);
+// configFolder + cache name of repository n + ".cri".
+std::string repositoryListPath(const Manager& manager, int n);
+
+// Runs "curl <url> -so <file>", each value one quoted argument, reads its
+// output to the end and waits for it. A value that cannot be passed (one that
+// begins with "-") runs nothing; the caller judges success by the file alone.
+void fetchUrl(std::string_view url, std::string_view file);
+
+// Fetches the list of repository n, or of every repository when n is 0,
+// through configFolder + "tempcri"; a cached list is replaced only by a
+// non-empty download. Reports in messageLine and redraws the message area.
+void refreshRepositoryLists(Manager& manager, int n);
