@@ -9,23 +9,25 @@ namespace {
 
 constexpr char carResourceName[4] = {'c', 'a', 'r', '1'};
 
-// Sequential little-endian reads from an open file; bytes past its end read 0.
+// Sequential little-endian reads from a resource held in memory; bytes past
+// its end read 0, as bytes past the end of the file do.
 struct Reader {
-    File& file;
-    long long offset;
+    std::vector<std::uint8_t> bytes;
+    std::size_t offset = 0;
 
-    std::uint8_t byte() {
-        std::uint8_t b = 0;
-        readBytes(file, offset++, &b, 1);
-        return b;
-    }
+    std::uint8_t byte() { return offset < bytes.size() ? bytes[offset++] : (++offset, std::uint8_t{0}); }
     std::int16_t signed16() {
-        std::uint8_t b[2] = {0, 0};
-        readBytes(file, offset, b, 2);
-        offset += 2;
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
+        const unsigned low = byte(), high = byte();
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
     }
 };
+
+// The most bytes a shape resource can take: header, vertices, the unread
+// block and records of at most 10 vertex numbers each.
+std::size_t largestResource(int vertexCount, int recordCount, int paintJobCount) {
+    return 4 + 14 * static_cast<std::size_t>(vertexCount) +
+           static_cast<std::size_t>(recordCount) * (2 + static_cast<std::size_t>(paintJobCount) + 10);
+}
 
 std::uint32_t read32(File& file, long long offset) {
     std::uint8_t b[4] = {0, 0, 0, 0};
@@ -44,11 +46,14 @@ int vertexNumbersOf(std::uint8_t type) {
 }
 
 bool decodeShapeResource(Renderer& r, File& file, long long offset, std::int8_t paintJob) {
-    Reader in{file, offset};
-    const int vertexCount = in.byte();
-    const int recordCount = in.byte();
-    const int paintJobCount = in.byte();
-    in.byte();
+    std::uint8_t header[4] = {0, 0, 0, 0};
+    readBytes(file, offset, header, 4);
+    const int vertexCount = header[0];
+    const int recordCount = header[1];
+    const int paintJobCount = header[2];
+    // One read of all the resource can hold, rather than one per byte.
+    Reader in{std::vector<std::uint8_t>(largestResource(vertexCount, recordCount, paintJobCount)), 4};
+    readBytes(file, offset, in.bytes.data(), in.bytes.size());
     // A request beyond the shape's paint jobs (or below 1) takes the first.
     const int used = (paintJob >= 1 && paintJob <= paintJobCount) ? paintJob : 1;
 
@@ -63,7 +68,7 @@ bool decodeShapeResource(Renderer& r, File& file, long long offset, std::int8_t 
         if (v.z > highest) highest = v.z;
         if (v.z < lowest) lowest = v.z;
     }
-    in.offset += 8LL * recordCount;
+    in.offset += 8 * static_cast<std::size_t>(recordCount);
 
     std::vector<Primitive> primitives;
     primitives.reserve(static_cast<std::size_t>(recordCount));
