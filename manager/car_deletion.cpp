@@ -44,6 +44,10 @@ int junkGarage(const Settings& settings) {
     return 0;
 }
 
+std::string deletionQuestion(int count) {
+    return std::to_string(count) + " cars will be deleted!\\nPress Y to confirm or N to cancel";
+}
+
 void deleteCars(Manager& manager, int pane, std::uint8_t force) {
     if (pane < 0 || pane > 1) return;
     const Settings& s = manager.settings;
@@ -64,8 +68,7 @@ void deleteCars(Manager& manager, int pane, std::uint8_t force) {
         }
     }
     const bool permanent = junk == 0 || (state.kind == garageKind && state.index == junk);
-    if (permanent &&
-        !askQuestion(manager, std::to_string(selected) + " cars will be deleted!\\nPress Y to confirm or N to cancel")) {
+    if (permanent && !askQuestion(manager, deletionQuestion(selected))) {
         manager.messageLine = "Cancelled deletion";
         drawArea(manager, messageArea, -1);
         return;

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "manager/manager.h"
 
 // The lowest-numbered garage whose name begins with "junk" in any case; 0 when
 // there is none.
 int junkGarage(const Settings& settings);
+// The question before a permanent deletion of `count` cars.
+std::string deletionQuestion(int count);
 // Deletes the selected cars of folder pane `pane`: moved into the junk garage,
 // or, when there is none or the pane shows it, deleted after a Y/N question.
 // Without force the default car is kept in the game folder. Reloads both panes.

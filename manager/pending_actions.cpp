@@ -108,30 +108,16 @@ void followRemovedEntry(Manager& manager, int otherPane, std::uint8_t kind, int 
 
 void deleteEntry(Manager& manager) {
     const int pane = manager.activePane;
-    const PaneState& state = manager.panes[pane];
-    const Settings& s = manager.settings;
-    const int n = state.index;
-    std::string question = "Confirm deletion of ";
-    int kindCode = 0;
-    if (state.kind == garageKind && n >= 1 && n <= s.garageCount) {
-        question += "garage " + s.garages[n].name + "?\\nThis will not remove the files";
-        kindCode = garageKind;
-    } else if (state.kind == groupKind && n >= 1 && n <= s.groupCount) {
-        question += "group " + s.groups[n].name + "?";
-        kindCode = groupKind;
-    } else if (state.kind == repositoryKind && n >= 1 && n <= s.repositoryCount) {
-        question += "repository " + s.repositories[n].name + "?";
-        kindCode = -1;
-    } else {
-        return;  // the game folder, or an entry that no longer exists
-    }
-    const std::uint8_t kind = state.kind;
+    const std::string question = deleteEntryQuestion(manager, pane);
+    if (question.empty()) return;
+    const std::uint8_t kind = manager.panes[pane].kind;
+    const int n = manager.panes[pane].index;
     if (!askQuestion(manager, question)) {
         manager.messageLine = "Cancelled deletion.";
         drawArea(manager, messageArea, -1);
         return;
     }
-    removeListEntry(manager, kindCode, n);
+    removeListEntry(manager, kind == repositoryKind ? -1 : kind, n);
     manager.messageLine = "List deleted.";
     drawArea(manager, sourcePaneArea, -1);
     drawArea(manager, messageArea, -1);
@@ -141,6 +127,19 @@ void deleteEntry(Manager& manager) {
 }
 
 }  // namespace
+
+std::string deleteEntryQuestion(const Manager& manager, int pane) {
+    const PaneState& state = manager.panes[pane];
+    const Settings& s = manager.settings;
+    const int n = state.index;
+    const std::string start = "Confirm deletion of ";
+    if (state.kind == garageKind && n >= 1 && n <= s.garageCount)
+        return start + "garage " + s.garages[n].name + "?\\nThis will not remove the files";
+    if (state.kind == groupKind && n >= 1 && n <= s.groupCount) return start + "group " + s.groups[n].name + "?";
+    if (state.kind == repositoryKind && n >= 1 && n <= s.repositoryCount)
+        return start + "repository " + s.repositories[n].name + "?";
+    return "";
+}
 
 void dispatchPendingAction(Manager& manager) {
     switch (manager.pendingAction) {

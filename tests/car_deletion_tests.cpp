@@ -57,6 +57,10 @@ TEST_F(CarDeletion, WithoutJunkGarageTheQuestionDecides) {
     }
 }
 
+TEST(DeletionQuestion, NamesTheCount) {
+    EXPECT_EQ(deletionQuestion(2), "2 cars will be deleted!\\nPress Y to confirm or N to cancel");
+}
+
 TEST_F(CarDeletion, JunkGarageReceivesCarsWithoutAQuestion) {
     for (const int pane : {0, 1}) {
         SCOPED_TRACE(pane == 0 ? "from the game folder" : "from garage 1");

@@ -292,6 +292,19 @@ protected:
     }
 };
 
+TEST_F(DeleteEntry, QuestionNamesTheEntry) {
+    m.panes[0] = {"x", garageKind, 3, 1};
+    EXPECT_EQ(deleteEntryQuestion(m, 0), "Confirm deletion of garage Third?\\nThis will not remove the files");
+    m.panes[0] = {"x", groupKind, 2, 1};
+    EXPECT_EQ(deleteEntryQuestion(m, 0), "Confirm deletion of group Second?");
+    showRepository(0, 1, {});
+    EXPECT_EQ(deleteEntryQuestion(m, 0), "Confirm deletion of repository Repo 1?");
+    m.panes[0] = {"Stunts", gameFolderKind, 0, 1};
+    EXPECT_EQ(deleteEntryQuestion(m, 0), "");
+    m.panes[0] = {"gone", groupKind, 3, 1};
+    EXPECT_EQ(deleteEntryQuestion(m, 0), "");
+}
+
 TEST_F(DeleteEntry, GameFolderPaneDoesNothing) {
     loadPane(m, 0, gameFolderKind, 0);
     m.activePane = 0;
