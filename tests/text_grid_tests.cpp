@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -159,6 +160,21 @@ TEST(TextGridMessageScreens, SizesCellsAndStandardColours) {
     ::testing::internal::CaptureStdout();
     printText("back");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "back\n");
+    headlessReset();
+}
+
+TEST(TextGridMessageScreens, ScrollByOneCellRowOfTheirOwnHeight) {
+    const std::pair<MessageScreen, int> cases[] = {{MessageScreen::vga320x200, 8}, {MessageScreen::vga640x480, 16}};
+    for (const auto& [mode, cellHeight] : cases) {
+        headlessReset();
+        openMessageScreen(mode);
+        const int rows = screenHeight() / cellHeight;
+        // One line more than the grid holds: line k shows the character '0' + k.
+        for (int k = 0; k <= rows; ++k) printText(std::string(1, static_cast<char>('0' + k)), k < rows);
+        for (int row = 1; row <= rows; ++row)
+            EXPECT_TRUE(cellShows(row, 1, static_cast<char>('0' + row), 0xFFAAAAAA, 0xFF000000, cellHeight))
+                << "row " << row << " of " << rows;
+    }
     headlessReset();
 }
 
