@@ -80,6 +80,12 @@ void putImageAlpha(ImageBuffer* target, double x, double y, const ImageBuffer* i
 // coordinates stay absolute. resetClip restores the whole surface.
 void setClip(int left, int top, int right, int bottom);
 void resetClip();
+// The clip rectangle in force, so that a caller drawing off-screen can set it
+// aside and put it back; after resetClip it spans every int.
+struct ClipBounds {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+ClipBounds currentClip();
 
 // The 8 x 16 and 8 x 8 glyph rows of a code page 437 character (top row first,
 // bit 7 the leftmost pixel).

@@ -50,6 +50,9 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
                            std::string_view dataFolder) {
     r.renderTarget = createImage(renderWidth, renderHeight);
     if (r.renderTarget == nullptr) return nullptr;
+    // The clip limits drawing on every target; a car pane's clip must not cut the frame.
+    const ClipBounds callersClip = currentClip();
+    resetClip();
     loadMaterials(r, dataFolder);
     r.vertexPoolCount = 0;
     r.primitivePoolCount = 0;
@@ -65,6 +68,7 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
     ImageBuffer* icon = downsampleIcon(r.renderTarget);
     destroyImage(r.renderTarget);
     r.renderTarget = nullptr;
+    setClip(callersClip.left, callersClip.top, callersClip.right, callersClip.bottom);
     return icon;
 }
 

@@ -337,6 +337,25 @@ TEST_F(Icon, ASecondCarShowsNothingOfTheFirst) {
     EXPECT_TRUE(drawnPixels(third.get(), 0).empty());
 }
 
+TEST_F(Icon, TheCallersClipNeitherCutsTheIconNorIsLost) {
+    TempFolder temp;
+    const std::string path = writeCarShapeFile(temp.folder(), "CLIP", makeCarShape(6));
+    auto r = freshRenderer();
+    const ImagePtr unclipped(renderCarIcon(*r, path, 1, dataFolder()));
+    ASSERT_NE(unclipped, nullptr);
+    // A right-hand car pane's clip lies wholly outside the 480 x 320 frame.
+    setClip(516, 4, 1019, 700);
+    const ImagePtr inPane(renderCarIcon(*r, path, 1, dataFolder()));
+    const ClipBounds after = currentClip();
+    resetClip();
+    ASSERT_NE(inPane, nullptr);
+    EXPECT_EQ(iconPixels(inPane.get()), iconPixels(unclipped.get()));
+    EXPECT_EQ(after.left, 516);
+    EXPECT_EQ(after.top, 4);
+    EXPECT_EQ(after.right, 1019);
+    EXPECT_EQ(after.bottom, 700);
+}
+
 TEST(IconWithoutScreen, GivesNone) {
     headlessReset();
     TempFolder temp;
