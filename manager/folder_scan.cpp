@@ -14,6 +14,14 @@
 
 namespace {
 
+// The game's resource-file layout: a 16-bit count at byte 4, then the 4-byte
+// names, the 32-bit offsets and the data area they count from.
+constexpr long long resourceCountOffset = 4;
+constexpr long long resourceNamesOffset = 6;
+constexpr int resourceNameSize = 4;
+constexpr int searchedNameCount = 8;  // only the first 8 names are searched for "gnam"
+constexpr std::size_t nameFieldSize = 40;
+
 enum class CarFileKind { none, resource, author, shape, dashboard };
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -61,19 +69,20 @@ std::string readCarName(std::string_view path) {
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return "";
     std::string name;
-    // The count at offset 4 and the first 8 names after it, in one read.
-    std::uint8_t header[2 + 32] = {};
+    // The count and the first 8 names after it, in one read.
+    std::uint8_t header[2 + resourceNameSize * searchedNameCount] = {};
     std::uint8_t offsetBytes[4] = {};
-    std::uint8_t data[40] = {};
-    if (readAt(file, 4, header, sizeof header)) {
+    std::uint8_t data[nameFieldSize] = {};
+    if (readAt(file, resourceCountOffset, header, sizeof header)) {
         const long long n = static_cast<std::int16_t>(header[0] | header[1] << 8);
-        const std::string_view nameBytes(reinterpret_cast<const char*>(header + 2), 32);
+        const std::string_view nameBytes(reinterpret_cast<const char*>(header + 2), sizeof header - 2);
         const std::size_t found = nameBytes.find("gnam");
         // A byte search: a "gnam" straddling two names counts in the slot it starts in.
-        const long long slot = found == std::string_view::npos ? 0 : static_cast<long long>(found / 4);
-        if (readAt(file, 6 + 4 * n + 4 * slot, offsetBytes, 4)) {
-            const long long offset = littleEndian32(offsetBytes);
-            if (readAt(file, 6 + 8 * n + offset, data, sizeof data)) {
+        const long long slot = found == std::string_view::npos ? 0 : static_cast<long long>(found / resourceNameSize);
+        const long long offsetsStart = resourceNamesOffset + resourceNameSize * n;
+        if (readAt(file, offsetsStart + 4 * slot, offsetBytes, 4)) {
+            const long long dataStart = resourceNamesOffset + 8 * n;
+            if (readAt(file, dataStart + littleEndian32(offsetBytes), data, sizeof data)) {
                 const void* zero = std::memchr(data, 0, sizeof data);
                 if (zero)
                     name.assign(reinterpret_cast<const char*>(data),

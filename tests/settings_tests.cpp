@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "tools/sample_cars.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -323,6 +325,13 @@ TEST(SaveSettings, FailedTempFileLeavesTheConfigurationUnchanged) {
     failCreationBelow("");
     EXPECT_EQ(fixture.bytes(), before);
     EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg")));
+
+    // A folder in temp.cfg's place cannot be written, and is not removed.
+    fs::create_directory(fixture.file("temp.cfg"));
+    saveSettings(*fixture.manager);
+    EXPECT_EQ(fixture.bytes(), before);
+    EXPECT_TRUE(fs::is_directory(fixture.file("temp.cfg")));
+    fs::remove(fixture.file("temp.cfg"));
 
     // A configuration folder below a regular file cannot hold temp.cfg either.
     auto below = std::make_unique<Manager>();
