@@ -422,4 +422,15 @@ TEST_F(GroupMoves, FailedCopyIsReportedAndKeepsSource) {
     EXPECT_EQ(inGame, 7);
 }
 
+TEST_F(GroupMoves, FailedCopiesFollowTheSkippedCount) {
+    writeCar(garage, "abcd", "Alpha");
+    const int g = addGroup(manager, "Mine", "abcd,zzzz");
+    loadPane(manager, 0, groupKind, g);
+    loadPane(manager, 1, gameFolderKind, 0);
+    selectCars(manager, 0, {"abcd", "zzzz"});
+    failCopyNumber(1);
+    moveGroupCars(manager, 0);
+    EXPECT_EQ(manager.messageLine, "1 cars moved. 1 skipped.. 1 files could not be copied");
+}
+
 }  // namespace
