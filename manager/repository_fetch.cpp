@@ -3,6 +3,7 @@
 #include "manager/repository_fetch.h"
 
 #include "manager/screen_areas.h"
+#include "manager/settings.h"
 #include "manager/screen_geometry.h"
 #include "platform/platform.h"
 
@@ -80,4 +81,10 @@ void refreshRepositoryLists(Manager& manager, int n) {
         refreshOne(manager, n, false);
     }
     showMessage(manager);
+}
+
+void updateListsAtStart(Manager& manager) {
+    const Settings& s = manager.settings;
+    if (s.autoUpdate == "always" || (s.autoUpdate == "yes" && s.lastUpdate != todayIso()))
+        refreshRepositoryLists(manager, 0);
 }

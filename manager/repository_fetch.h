@@ -33,3 +33,6 @@ void fetchUrl(std::string_view url, std::string_view file);
 // through configFolder + "tempcri"; a cached list is replaced only by a
 // non-empty download. Reports in messageLine and redraws the message area.
 void refreshRepositoryLists(Manager& manager, int n);
+// The automatic update at start-up: every list when autoUpdate is "always",
+// or "yes" and lastUpdate is not today; nothing for any other value.
+void updateListsAtStart(Manager& manager);

@@ -1,0 +1,237 @@
+// Fetching repository lists with real curl against file:// URLs: cache names,
+// the quoting of every value, tempcri and the single, all and start-up modes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "car_operations_fixture.h"
+#include "manager/repository_fetch.h"
+#include "manager/settings.h"
+
+namespace {
+
+std::string fileUrl(const fs::path& path) { return "file://" + path.string(); }
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A manager whose configuration folder is a fresh folder (it may hold
+// blanks, ampersands and bars) and a folder of published lists.
+struct FetchFixture : ::testing::Test {
+    TempFolder temp;
+    std::unique_ptr<Manager> owner = std::make_unique<Manager>();
+    Manager& m = *owner;
+    fs::path config = temp.folder("config");
+    fs::path remote = temp.folder("remote");
+
+    void SetUp() override {
+        resetInput();
+        m.configFolder = config.string() + "/";
+    }
+    void TearDown() override { resetInput(); }
+
+    int addRepository(const std::string& name, const std::string& url) {
+        const int n = ++m.settings.repositoryCount;
+        m.settings.repositories[n] = Repository{url, name};
+        return n;
+    }
+    // A published list and a repository pointing at it.
+    int publish(const std::string& name, const std::string& file, const std::string& text) {
+        writeText(remote / file, text);
+        return addRepository(name, fileUrl(remote / file));
+    }
+    fs::path cache(const std::string& cacheName) const { return config / (cacheName + ".cri"); }
+};
+
+}  // namespace
+
+TEST(RepositoryCacheName, KeepsTheFirstEightLettersAndDigits) {
+    for (const auto& [name, expected] : {std::pair{"Stunts Cars #1", "stuntsca"},
+                                         {"My-Repo 2", "myrepo2"},
+                                         {"ABCDEFGHIJ", "abcdefgh"},
+                                         {"a b c d e f g h i", "abcdefgh"},
+                                         {"1234567890", "12345678"},
+                                         {"\xC4\xE9z-9", "z9"},
+                                         {"#!? -", ""},
+                                         {"", ""}}) {
+        EXPECT_EQ(repositoryCacheName(name), expected) << name;
+    }
+}
+
+TEST_F(FetchFixture, CacheNamesOfTheTable) {
+    addRepository("Stunts Cars #1", "x");
+    addRepository("#!?", "y");
+    EXPECT_EQ(repositoryCacheName(m, 1), "stuntsca");
+    EXPECT_EQ(repositoryListPath(m, 1), m.configFolder + "stuntsca.cri");
+    // A name without letters or digits caches as ".cri".
+    EXPECT_EQ(repositoryListPath(m, 2), m.configFolder + ".cri");
+    EXPECT_EQ(repositoryCacheName(m, 0), "");
+    EXPECT_EQ(repositoryCacheName(m, maxRepositories + 1), "");
+}
+
+TEST_F(FetchFixture, FetchUrlCopiesOneUrlIntoOneFile) {
+    writeText(remote / "list.cri", "[abcd]\r\nname=A\r\n");
+    fetchUrl(fileUrl(remote / "list.cri"), (config / "out").string());
+    EXPECT_EQ(readWhole(config / "out"), "[abcd]\r\nname=A\r\n");
+}
+
+TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
+    // Blanks, ampersands, bars, quotes and $ in the output folder; ampersands
+    // and bars in the URL (curl itself refuses a URL with a blank).
+    const fs::path awkward = temp.folder("out dir & 'q' | $(x) \"d\"");
+    const fs::path source = temp.folder("src&a|b;c");
+    writeText(source / "l&i|st.cri", "abcd,efgh");
+    fetchUrl(fileUrl(source / "l&i|st.cri"), (awkward / "got it.cri").string());
+    EXPECT_EQ(readWhole(awkward / "got it.cri"), "abcd,efgh");
+    // A backslash in a configured path is the system's separator.
+    fetchUrl(fileUrl(source / "l&i|st.cri"), config.string() + "\\back.cri");
+    EXPECT_EQ(readWhole(config / "back.cri"), "abcd,efgh");
+}
+
+TEST_F(FetchFixture, HostileUrlsNeverRunASecondCommandOrWriteElsewhere) {
+    const fs::path marker = temp.root() / "marker";
+    writeText(remote / "list.cri", "abcd");
+    const std::string out = (config / "out").string();
+    for (const std::string& url : {
+             "-o" + marker.string() + " " + fileUrl(remote / "list.cri"),
+             "--output=" + marker.string(),
+             fileUrl(remote / "list.cri") + "' -o '" + marker.string(),
+             fileUrl(remote / "list.cri") + "\" -o \"" + marker.string(),
+             "$(touch " + marker.string() + ")",
+             "`touch " + marker.string() + "`",
+             "x; touch " + marker.string(),
+             "x && touch " + marker.string(),
+             "x | touch " + marker.string(),
+             "x\ntouch " + marker.string(),
+         }) {
+        fetchUrl(url, out);
+        EXPECT_FALSE(fs::exists(marker)) << url;
+        EXPECT_FALSE(fs::exists(out)) << url;
+    }
+    // An output path that begins with "-" is not passed either.
+    fetchUrl(fileUrl(remote / "list.cri"), "-o" + marker.string());
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(FetchFixture, SingleModeSuccessReplacesTheCachedList) {
+    const int r = publish("Stunts Cars #1", "list.cri", "[abcd]\r\nname=New\r\n");
+    writeText(cache("stuntsca"), "old list");
+    const int presents = headlessPresentCount();
+    refreshRepositoryLists(m, r);
+    EXPECT_EQ(m.messageLine, "Download successful");
+    EXPECT_EQ(readWhole(cache("stuntsca")), "[abcd]\r\nname=New\r\n");
+    EXPECT_FALSE(fs::exists(config / "tempcri"));
+    // "Retrieving list for ..." first, the result last.
+    EXPECT_EQ(headlessPresentCount() - presents, 2);
+}
+
+TEST_F(FetchFixture, SingleModeFailuresKeepTheCachedList) {
+    struct Case {
+        const char* what;
+        bool publishEmpty;
+        bool staleTemp;
+        bool tempAfter;  // an empty download stays as tempcri until the next fetch
+    };
+    for (const Case& c : {Case{"unreachable", false, false, false}, Case{"empty answer", true, false, true},
+                          Case{"unreachable, stale tempcri", false, true, false},
+                          Case{"empty answer, stale tempcri", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        m.settings.repositoryCount = 0;
+        fs::remove(remote / "list.cri");
+        if (c.publishEmpty) writeText(remote / "list.cri", "");
+        const int r = addRepository("Repo", fileUrl(remote / "list.cri"));
+        writeText(cache("repo"), "cached");
+        fs::remove(config / "tempcri");
+        if (c.staleTemp) writeText(config / "tempcri", "[left]\r\nname=From an earlier fetch\r\n");
+        refreshRepositoryLists(m, r);
+        EXPECT_EQ(m.messageLine, "Download failed");
+        EXPECT_EQ(readWhole(cache("repo")), "cached");
+        EXPECT_EQ(fs::exists(config / "tempcri"), c.tempAfter);
+        if (c.tempAfter) EXPECT_EQ(fs::file_size(config / "tempcri"), 0u);
+    }
+}
+
+TEST_F(FetchFixture, AnyNonEmptyAnswerIsASuccessAndAMissingCacheIsMade) {
+    const int r = publish("Web", "page.html", "<html>not a list</html>");
+    refreshRepositoryLists(m, r);
+    EXPECT_EQ(m.messageLine, "Download successful");
+    EXPECT_EQ(readWhole(cache("web")), "<html>not a list</html>");
+}
+
+TEST_F(FetchFixture, AllModeGoesOnAfterAFailureAndEndsWithAnEmptyMessage) {
+    publish("First", "one.cri", "[aaaa]");
+    addRepository("Second", fileUrl(remote / "missing.cri"));
+    publish("Third", "three.cri", "[cccc]");
+    writeText(cache("second"), "kept");
+    const double start = clockSeconds();
+    const int presents = headlessPresentCount();
+    refreshRepositoryLists(m, 0);
+    const double elapsed = clockSeconds() - start;
+    EXPECT_EQ(m.messageLine, "");
+    EXPECT_EQ(readWhole(cache("first")), "[aaaa]");
+    EXPECT_EQ(readWhole(cache("second")), "kept");
+    EXPECT_EQ(readWhole(cache("third")), "[cccc]");
+    // One half-second pause, for the one failure.
+    EXPECT_GE(elapsed, 0.5);
+    EXPECT_LT(elapsed, 1.0);
+    // Three "Retrieving" messages, "Download failed", and the empty message last.
+    EXPECT_EQ(headlessPresentCount() - presents, 5);
+}
+
+TEST_F(FetchFixture, AllModeWithoutFailuresDoesNotPause) {
+    publish("First", "one.cri", "[aaaa]");
+    publish("Second", "two.cri", "[bbbb]");
+    const double start = clockSeconds();
+    refreshRepositoryLists(m, 0);
+    EXPECT_LT(clockSeconds() - start, 0.5);
+    EXPECT_EQ(m.messageLine, "");
+    EXPECT_TRUE(fs::exists(cache("first")));
+    EXPECT_TRUE(fs::exists(cache("second")));
+}
+
+TEST_F(FetchFixture, RepositoriesSharingACacheNameShareOneFile) {
+    publish("Same 1", "a.cri", "[aaaa]");
+    publish("same-1!", "b.cri", "[bbbb]");
+    refreshRepositoryLists(m, 0);
+    EXPECT_EQ(readWhole(cache("same1")), "[bbbb]");
+    refreshRepositoryLists(m, 1);
+    EXPECT_EQ(readWhole(cache("same1")), "[aaaa]");
+}
+
+TEST_F(FetchFixture, AHostileConfiguredUrlCountsAsAFailedFetch) {
+    const fs::path marker = temp.root() / "marker";
+    const int r = addRepository("Evil", "-o" + marker.string());
+    addRepository("Evil too", "'; touch " + marker.string() + "; '");
+    writeText(cache("evil"), "cached");
+    refreshRepositoryLists(m, r);
+    EXPECT_EQ(m.messageLine, "Download failed");
+    refreshRepositoryLists(m, 2);
+    EXPECT_EQ(m.messageLine, "Download failed");
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(readWhole(cache("evil")), "cached");
+}
+
+TEST_F(FetchFixture, StartUpUpdateFollowsTheMode) {
+    struct Case {
+        const char* mode;
+        bool updatedToday;
+        bool fetches;
+    };
+    for (const Case& c : {Case{"always", true, true}, Case{"always", false, true}, Case{"yes", false, true},
+                          Case{"yes", true, false}, Case{"never", false, false}, Case{"", false, false},
+                          Case{"Yes", false, false}, Case{"sometimes", false, false}}) {
+        SCOPED_TRACE(std::string(c.mode) + (c.updatedToday ? ", updated today" : ""));
+        m.settings.repositoryCount = 0;
+        publish("Repo", "list.cri", "[abcd]");
+        fs::remove(cache("repo"));
+        m.settings.autoUpdate = c.mode;
+        m.settings.lastUpdate = c.updatedToday ? todayIso() : "2001-01-01";
+        m.messageLine = "welcome";
+        updateListsAtStart(m);
+        EXPECT_EQ(fs::exists(cache("repo")), c.fetches);
+        EXPECT_EQ(m.messageLine, c.fetches ? "" : "welcome");
+    }
+}
