@@ -14,6 +14,8 @@ constexpr std::int16_t renderHeight = 320;
 constexpr double farLimit = 5000;
 constexpr double focalFactor = 0.3;
 constexpr double nearPlane = 0.02;
+// The game divided only deeper vertices; projectVertices divides from nearPlane
+// on, so that no vertex of a triangle or line kept by clipNear stays undivided.
 constexpr double minProjectDepth = 0.05;
 constexpr double screenScale = 76800.0 / 23.0;
 constexpr std::int16_t iconWidth = renderWidth / 8;
