@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
 #include "manager/id_list.h"
+#include "manager/repository_list.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
 
@@ -165,13 +167,18 @@ void loadPane(Manager& manager, int pane, int kind, int index) {
         state = PaneState{settings.groups[entry].name, groupKind, static_cast<std::int16_t>(entry), 1};
         loadIdList(manager, pane, settings.groups[entry].ids);
         break;
-    case repositoryKind:
-        // Only the table's bounds are checked here; the repository's cars
-        // come with its list files.
+    case repositoryKind: {
+        // Only the table's bounds are checked here; callers pass existing entries.
         if (entry < 1 || entry > maxRepositories) return;
+        const std::optional<RepositoryListFile> file = openRepositoryList(manager, entry);
+        if (!file) return;
         state = PaneState{settings.repositories[entry].name, repositoryKind, static_cast<std::int16_t>(entry), 1};
-        list.count = 0;
+        if (file->form == RepositoryListForm::sectioned)
+            readRepositoryList(manager, pane, file->path, entry);
+        else
+            loadIdList(manager, pane, file->idText);
         break;
+    }
     default: return;
     }
 

@@ -12,10 +12,11 @@ constexpr const char* tooManyCarsMessage = "Only the first 300 cars are listed";
 
 // Fills car list and pane state `pane` (0 or 1) from the game folder (kind 0),
 // garage `index` (kind 1), group `index` (kind 2) or repository `index`
-// (kind 255 or -1; its list is left empty for now), then reads the authors,
-// clears every selection and sorts by manager.sortById. An index outside its
-// table leaves the pane as it was. More than 300 cars: the first 300 are kept
-// and messageLine says so. Draws nothing.
+// (kind 255 or -1; from its cached list file, fetched as the update mode
+// says), then reads the authors, clears every selection and sorts by
+// manager.sortById. An index outside its table, or a repository without a
+// list file, leaves the pane as it was. More than 300 cars: the first 300 are
+// kept and messageLine says so. Draws nothing but a list fetch's messages.
 void loadPane(Manager& manager, int pane, int kind, int index);
 // Builds list `pane` from the car files of `folder` (ids from the file names),
 // every car getting `location`. A missing folder gives an empty list.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manager/folder_scan.h"
+#include "manager/settings.h"
 #include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
 
@@ -238,6 +239,10 @@ TEST(LoadPane, GroupAndRepositoryPanes) {
     settings.groups[1] = Group{"ABCD, none", "Favourites"};
     settings.repositoryCount = 1;
     settings.repositories[1] = Repository{"http://example.org/list.cri", "Web"};
+    // A cached list that is an empty id list; nothing is fetched.
+    fixture.manager->configFolder = fixture.scratch.folder("config") + "/";
+    settings.autoUpdate = "never";
+    writeFile(fixture.manager->configFolder + "web.cri", {});
 
     loadPane(*fixture.manager, 0, groupKind, 1);
     EXPECT_EQ(fixture.manager->panes[0].title, "Favourites");
@@ -280,4 +285,41 @@ TEST(LoadPane, KeepsTheFirst300CarsAndSaysSo) {
     loadPane(*fixture.manager, 0, gameFolderKind, 0);
     EXPECT_EQ(fixture.list().count, 300);
     EXPECT_EQ(fixture.manager->messageLine, "") << "exactly 300 fit";
+}
+
+TEST(LoadPane, SampleGameFolderLoadsThroughItsConfiguration) {
+    ScratchFolder scratch;
+    const std::string root = scratch.path() + "/demo";
+    ASSERT_TRUE(writeSampleGameFolder(root));
+    auto manager = std::make_unique<Manager>();
+    manager->configFolder = root + "\\";
+    loadSettings(*manager);
+    const Settings& settings = manager->settings;
+    ASSERT_EQ(settings.garageCount, 2);
+    EXPECT_EQ(settings.garages[1].name, "Garage");
+    EXPECT_EQ(settings.garages[2].name, "Junk");
+    ASSERT_EQ(settings.groupCount, 1);
+    EXPECT_EQ(settings.defaultCar, "coun");
+
+    loadPane(*manager, 0, gameFolderKind, 0);
+    loadPane(*manager, 1, garageKind, 1);
+    EXPECT_EQ(manager->carLists[0].count, 12);
+    EXPECT_EQ(manager->carLists[1].count, 40);
+    const CarList& game = manager->carLists[0];
+    int authors = 0;
+    bool hasDefault = false;
+    for (int i = 1; i <= game.count; ++i) {
+        EXPECT_FALSE(game.cars[i].name.empty()) << game.cars[i].id;
+        EXPECT_FALSE(game.cars[i].shapeFile.empty()) << game.cars[i].id;
+        if (!game.cars[i].author.empty()) ++authors;
+        if (game.cars[i].id == "coun") hasDefault = true;
+    }
+    EXPECT_TRUE(hasDefault);
+    EXPECT_GT(authors, 0);
+
+    loadPane(*manager, 1, groupKind, 1);
+    ASSERT_EQ(manager->carLists[1].count, 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_GE(manager->carLists[1].cars[i].location, 0) << "every group car is local";
+    loadPane(*manager, 1, garageKind, 2);
+    EXPECT_EQ(manager->carLists[1].count, 0);
 }
