@@ -70,6 +70,7 @@ public:
         fs::remove_all(root_, ignored);
     }
     fs::path folder(bool second) const { return root_ / (second ? "b" : "a"); }
+    std::string root() const { return root_.string() + "/"; }
     const std::vector<std::string>& names() const { return names_; }
 
 private:
@@ -86,6 +87,7 @@ void BM_moveCars(benchmark::State& state) {
     openScreen(1024, 768);
     Folders folders;
     auto manager = std::make_unique<Manager>();
+    manager->dataFolder = folders.root();  // icons are looked up there
     Settings& s = manager->settings;
     s.gameFolder = folders.folder(false).string();
     s.garages[1] = {folders.folder(false).string(), "a"};

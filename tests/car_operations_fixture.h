@@ -151,6 +151,8 @@ struct World {
     explicit World(std::initializer_list<std::string> garageNames = {"garage", "other"})
         : manager(std::make_unique<Manager>()) {
         setUpFolders(*manager, temp, garageNames);
+        // Icons, when a row asks for one, are looked up inside the fixture.
+        manager->dataFolder = temp.root().string() + "/";
         game = manager->settings.gameFolder;
         if (manager->settings.garageCount >= 1) garage = manager->settings.garages[1].path;
         if (manager->settings.garageCount >= 2) other = manager->settings.garages[2].path;
