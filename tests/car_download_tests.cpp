@@ -1,0 +1,395 @@
+// Downloading repository cars with real curl (file:// URLs) and real unzip:
+// the guards, the counts and their message, the extractor's command line and
+// output, and hostile values from a downloaded list.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "car_operations_fixture.h"
+#include "manager/car_download.h"
+#include "manager/folder_scan.h"
+#include "manager/repository_list.h"
+
+namespace {
+
+constexpr const char* unzipTemplate = "unzip -o $zipfile -d $targetdir";
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Zips every file of folder (names only) into archive.
+void zipFolder(const fs::path& folder, const fs::path& archive) {
+    const fs::path made = archive.parent_path() / "making.zip";
+    fs::remove(made);
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && zip -q -X " +
+                                shellQuoted(made.string()) + " * > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::rename(made, archive);
+}
+
+std::vector<std::string> folderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One offered car of the published list: the archive's name (empty: no
+// archive is published) and what it holds.
+struct Offer {
+    std::string id;
+    std::string name;
+    std::string archive;         // file name in the remote folder
+    bool withResource = true;
+    std::string zipUrl = "";     // given: used as written instead of remote/archive
+};
+
+struct DownloadFixture : ::testing::Test {
+    World w;
+    Manager& m = *w.manager;
+    fs::path config = w.temp.folder("config");
+    fs::path remote = w.temp.folder("remote");
+
+    void SetUp() override {
+        resetInput();
+        m.configFolder = config.string() + "/";
+        m.settings.autoUpdate = "never";
+        m.settings.unzipCommand = unzipTemplate;
+        m.settings.repositoryCount = 1;
+        m.settings.repositories[1] = Repository{"file:///nowhere/list.cri", "Repo"};
+    }
+    void TearDown() override { resetInput(); }
+
+    std::string urlOf(const std::string& archive) const { return "file://" + (remote / archive).string(); }
+
+    // Publishes the archives and writes the cached list of repository 1, then
+    // shows it in pane 0 with every car selected.
+    void offer(const std::vector<Offer>& offers) {
+        std::ofstream list(config / "repo.cri", std::ios::binary);
+        for (const Offer& o : offers) {
+            if (!o.archive.empty()) {
+                const fs::path staging = w.temp.folder("staging-" + o.id);
+                writeCar(staging, o.id, o.name);
+                if (!o.withResource) fs::remove(staging / ("CAR" + upperCase(o.id) + ".RES"));
+                zipFolder(staging, remote / o.archive);
+                fs::remove_all(staging);
+            }
+            list << "[" << o.id << "]\r\nname=" << o.name << "\r\nzip="
+                 << (o.zipUrl.empty() ? urlOf(o.archive) : o.zipUrl) << "\r\n";
+        }
+        list.close();
+        loadPane(m, 0, repositoryKind, 1);
+        ASSERT_EQ(m.carLists[0].count, static_cast<int>(offers.size()));
+        for (int i = 1; i <= m.carLists[0].count; ++i) m.carLists[0].cars[i].selected = 0xFF;
+    }
+    // The configuration folder holds nothing but the cached list.
+    void expectNoArchiveLeft() const { EXPECT_EQ(folderNames(config), (std::vector<std::string>{"repo.cri"})); }
+};
+
+}  // namespace
+
+TEST(ZipName, IsTheTextAfterTheLastSlash) {
+    for (const auto& [url, name] : {std::pair{"http://example.org/cars/abcd.zip", "abcd.zip"},
+                                    {"file:///a/b/c", "c"},
+                                    {"abcd.zip", ""},
+                                    {"http://example.org/cars/", ""},
+                                    {"http://example.org/a\\b.zip", ""},
+                                    {"http://example.org/.", ""},
+                                    {"http://example.org/..", ""},
+                                    {"http://example.org/...", "..."},
+                                    {"x/it's $(id).zip", "it's $(id).zip"}}) {
+        const auto got = zipName(url);
+        EXPECT_EQ(got.value_or(""), name) << url;
+        EXPECT_EQ(got.has_value(), std::string(name) != "") << url;
+    }
+}
+
+TEST(ExtractorCommand, FillsThePlaceholdersWithQuotedArguments) {
+    TempFolder temp;
+    const std::string zip = (temp.root() / "download-a.zip").string();
+    const std::string dir = temp.folder("dest").string();
+    const std::string qz = "'" + zip + "'", qd = "'" + dir + "'";
+    for (const auto& [templ, expected] : {
+             std::pair<std::string, std::string>{"unzip -o $zipfile -d $targetdir", "unzip -o " + qz + " -d " + qd},
+             {"x $targetdir $zipfile", "x " + qd + " " + qz},
+             {"unzip \"$zipfile\" -d '$targetdir'", "unzip " + qz + " -d " + qd},
+             {"unzip \"$zipfile' -d", "unzip \"" + qz + "' -d"},
+             {"x $targetdir", "x " + qd},
+             {"x $zipfile $zipfile $targetdir$targetdir", "x " + qz + " $zipfile " + qd + "$targetdir"},
+             {"x $ZIPFILE", "x $ZIPFILE"},
+             {"", ""},
+         }) {
+        std::string command;
+        ASSERT_TRUE(extractorCommand(templ, zip, dir, command)) << templ;
+        EXPECT_EQ(command, expected) << templ;
+    }
+}
+
+TEST(ExtractorCommand, PlaceholdersInsideAValueStayThere) {
+    TempFolder temp;
+    const std::string zip = (temp.root() / "download-$targetdir.zip").string();
+    const std::string dir = temp.folder("d$zipfile").string();
+    std::string command;
+    ASSERT_TRUE(extractorCommand("x $zipfile $targetdir", zip, dir, command));
+    EXPECT_EQ(command, "x '" + zip + "' '" + dir + "'");
+}
+
+TEST(ExtractorCommand, AValueBeginningWithADashIsNotPassed) {
+    std::string command = "left over";
+    EXPECT_FALSE(extractorCommand("unzip $zipfile -d $targetdir", "/tmp/a.zip", "-dest", command));
+    EXPECT_EQ(command, "");
+    EXPECT_FALSE(extractorCommand("unzip $zipfile", "-a.zip", "/tmp", command));
+    // A value whose placeholder is absent is not needed.
+    EXPECT_TRUE(extractorCommand("unzip $zipfile", "/tmp/a.zip", "-dest", command));
+}
+
+TEST(ExtractorOutput, LinesJoinUntilAMessageLineGrowsPast100) {
+    const std::string l90(90, 'a'), l100(100, 'b'), l101(101, 'c');
+    for (const auto& [lines, expected] : {
+             std::pair<std::vector<std::string>, std::string>{{"one", "two", "three"}, "one : two : three"},
+             {{"", "  one  ", "   ", "two"}, "one : two"},
+             {{l101, "x", "y"}, l101 + "\\nx : y"},
+             {{l90, "1234567", "z"}, l90 + " : 1234567 : \\nz"},
+             {{l100, "x"}, l100 + " : \\nx"},
+             {{l90, "12345678", "z", "w"}, l90 + " : 12345678\\nz : w"},
+             {{}, ""},
+         }) {
+        std::string message;
+        std::size_t length = 0;
+        for (const std::string& line : lines) appendOutputLine(message, length, line);
+        EXPECT_EQ(message, expected);
+    }
+}
+
+TEST_F(DownloadFixture, OverwriteGuardThenForcedDownload) {
+    writeCar(w.garage, "abcd", "Old Alpha");
+    loadPane(m, 1, garageKind, 1);
+    offer({{"abcd", "Alpha", "abcd.zip"}, {"efgh", "Echo", "efgh.zip"}, {"ijkl", "India", "ijkl.zip"}});
+
+    const std::vector<std::string> before = snapshot(w.temp.root());
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "Some cars would be overwritten!\\nUse SHIFT to force");
+    EXPECT_EQ(snapshot(w.temp.root()), before);
+
+    downloadCars(m, 0xFF);
+    EXPECT_EQ(m.messageLine, "3 cars downloaded. 1 overwritten");
+    for (const char* id : {"abcd", "efgh", "ijkl"}) EXPECT_TRUE(hasCarFiles(w.garage, id)) << id;
+    EXPECT_EQ(readCarName((w.garage / "CARABCD.RES").string()), "Alpha");
+    EXPECT_EQ(listedIds(m, 1), (std::vector<std::string>{"abcd", "efgh", "ijkl"}));
+    expectNoArchiveLeft();
+}
+
+TEST_F(DownloadFixture, AnyForceValueLiftsTheGuards) {
+    writeCar(w.garage, "abcd", "Old Alpha");
+    loadPane(m, 1, garageKind, 1);
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    downloadCars(m, 1);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded. 1 overwritten");
+}
+
+TEST_F(DownloadFixture, OverflowGuardOfTheGameFolder) {
+    // 31 cars, the default car among them: downloads have no default-car guard
+    // and never take the default car away.
+    m.settings.defaultCar = "coun";
+    writeCar(w.game, "coun", "Countach");
+    writeNumberedCars(w.game, 30);
+    loadPane(m, 1, gameFolderKind, 0);
+    offer({{"abcd", "Alpha", "abcd.zip"}, {"efgh", "Echo", "efgh.zip"}});
+
+    const std::vector<std::string> before = snapshot(w.temp.root());
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "This would overflow Stunts directory!\\nUse SHIFT to force");
+    EXPECT_EQ(snapshot(w.temp.root()), before);
+
+    downloadCars(m, 0xFF);
+    EXPECT_EQ(m.messageLine, "2 cars downloaded");
+    EXPECT_EQ(m.carLists[1].count, 33);
+    EXPECT_TRUE(hasCarFiles(w.game, "coun"));
+}
+
+TEST_F(DownloadFixture, ExactlyThirtyTwoCarsAndGaragesHaveNoLimit) {
+    writeNumberedCars(w.game, 31);
+    loadPane(m, 1, gameFolderKind, 0);
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded");
+    EXPECT_EQ(m.carLists[1].count, 32);
+
+    writeNumberedCars(w.garage, 40);
+    loadPane(m, 1, garageKind, 1);
+    offer({{"efgh", "Echo", "efgh.zip"}});
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded");
+    EXPECT_EQ(m.carLists[1].count, 41);
+}
+
+TEST_F(DownloadFixture, FailedAndOverwrittenCounts) {
+    writeCar(w.garage, "okay", "Already here");
+    loadPane(m, 1, garageKind, 1);
+    const fs::path staging = w.temp.folder("staging-bs");
+    writeCar(staging, "bslh", "Backslash");
+    zipFolder(staging, remote / "x\\bslh.zip");
+    offer({
+        {"good", "Good", "good.zip"},
+        {"nres", "No resource", "nres.zip", false},
+        {"gone", "Gone", "", true, urlOf("gone.zip")},
+        {"nosl", "No slash", "nosl.zip", true, "nosl.zip"},
+        {"bslh", "Backslash", "", true, urlOf("x\\bslh.zip")},
+        // Present before, and its archive missing: downloaded and overwritten.
+        {"okay", "Okay", "", true, urlOf("okay.zip")},
+    });
+    downloadCars(m, 0xFF);
+    EXPECT_EQ(m.messageLine, "2 cars downloaded. 4 failed. 1 overwritten");
+    EXPECT_TRUE(hasCarFiles(w.garage, "good"));
+    EXPECT_TRUE(fs::exists(w.garage / "STNRES.3SH")) << "its other files are unpacked, yet it counts as failed";
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "bslh"));
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "nosl"));
+    expectNoArchiveLeft();
+}
+
+TEST_F(DownloadFixture, OnlySelectedCarsInListOrderAndTheResourceTestIgnoresCase) {
+    loadPane(m, 1, garageKind, 2);
+    offer({{"abcd", "Alpha", "abcd.zip"}, {"efgh", "Echo", "efgh.zip"}});
+    // Lower-case names in the archive satisfy the test as well.
+    const fs::path staging = w.temp.folder("staging-lc");
+    std::ofstream(staging / "carefgh.res") << "x";
+    zipFolder(staging, remote / "efgh.zip");
+    m.carLists[0].cars[carIndex(m, 0, "abcd")].selected = 0;
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded");
+    EXPECT_TRUE(fs::exists(w.other / "carefgh.res"));
+    EXPECT_TRUE(hasNoCarFiles(w.other, "abcd"));
+}
+
+TEST_F(DownloadFixture, TheDestinationIsPaneOneWhenListZeroHasASelection) {
+    // Repository in pane 1, garage in pane 0: list 0 has no selection.
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    m.panes[1] = m.panes[0];
+    m.carLists[1] = m.carLists[0];
+    loadPane(m, 0, garageKind, 1);
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded");
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+    EXPECT_EQ(listedIds(m, 0), (std::vector<std::string>{"abcd"}));
+}
+
+TEST_F(DownloadFixture, EmptyExtractorTemplateFetchesButUnpacksNothing) {
+    m.settings.unzipCommand = "";
+    loadPane(m, 1, garageKind, 1);
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "0 cars downloaded. 1 failed");
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "abcd"));
+    expectNoArchiveLeft();
+}
+
+TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
+    m.settings.unzipCommand = "printf '[%s]\\n' $zipfile $targetdir";
+    offer({{"abcd", "Alpha", "abc'd$(x).zip", true, ""}});
+    const double start = clockSeconds();
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
+    EXPECT_EQ(m.messageLine, "[" + (config / "download-abc'd$(x).zip").string() + "] : [" + w.garage.string() + "]");
+    EXPECT_GE(clockSeconds() - start, 0.2);
+    expectNoArchiveLeft();
+
+    // Only "$targetdir": the archive's path is not passed.
+    m.settings.unzipCommand = "printf '[%s]\\n' $targetdir";
+    installRepositoryCar(m, m.carLists[0].cars[1], gameFolderKind, 0);
+    EXPECT_EQ(m.messageLine, "[" + w.game.string() + "]");
+
+    // Real unzip: its output lines joined by " : ".
+    m.settings.unzipCommand = unzipTemplate;
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
+    EXPECT_EQ(m.messageLine.rfind("Archive:", 0), 0u) << m.messageLine;
+    EXPECT_NE(m.messageLine.find(" : inflating: "), std::string::npos) << m.messageLine;
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+}
+
+TEST_F(DownloadFixture, CarsNotOfferedByARepositoryAreNotFetched) {
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    m.settings.unzipCommand = "printf ran";
+    for (const std::int16_t location : {std::int16_t{0}, std::int16_t{1}, notFoundLocation}) {
+        CarEntry car = m.carLists[0].cars[1];
+        car.location = location;
+        m.messageLine = "kept";
+        installRepositoryCar(m, car, garageKind, 1);
+        EXPECT_EQ(m.messageLine, "kept") << location;
+    }
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "abcd"));
+    expectNoArchiveLeft();
+}
+
+TEST_F(DownloadFixture, AStaleArchiveIsNotUnpackedWhenTheFetchFails) {
+    loadPane(m, 1, garageKind, 1);
+    offer({{"abcd", "Alpha", "", true, urlOf("abcd.zip")}});
+    const fs::path staging = w.temp.folder("staging-stale");
+    writeCar(staging, "abcd", "Stale");
+    zipFolder(staging, config / "download-abcd.zip");
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "0 cars downloaded. 1 failed");
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "abcd"));
+    expectNoArchiveLeft();
+}
+
+TEST_F(DownloadFixture, ZipNamesOfTheProgramsOwnFilesLeaveThemAlone) {
+    loadPane(m, 1, garageKind, 1);
+    std::ofstream(config / "wrenbay.cfg", std::ios::binary) << "stunts=c:\\stunts\r\n";
+    std::ofstream(config / "temp.cfg", std::ios::binary) << "temp";
+    std::ofstream(config / "tempcri", std::ios::binary) << "left";
+    offer({{"aaaa", "A", "wrenbay.cfg"}, {"bbbb", "B", "tempcri"}, {"cccc", "C", "repo.cri"}, {"dddd", "D", "temp.cfg"}});
+    const std::string list = readWhole(config / "repo.cri");
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "4 cars downloaded");
+    EXPECT_EQ(readWhole(config / "wrenbay.cfg"), "stunts=c:\\stunts\r\n");
+    EXPECT_EQ(readWhole(config / "temp.cfg"), "temp");
+    EXPECT_EQ(readWhole(config / "tempcri"), "left");
+    EXPECT_EQ(readWhole(config / "repo.cri"), list);
+}
+
+TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
+    // Any command slipped in would run in this folder (or write a marker at
+    // its absolute path); the test's current folder is restored afterwards.
+    const fs::path here = w.temp.folder("cwd");
+    const fs::path marker = w.temp.root() / "marker";
+    const fs::path previous = fs::current_path();
+    ASSERT_EQ(chdir(here.c_str()), 0);
+
+    // A garage whose path holds quotes, blanks and shell syntax.
+    const fs::path awkward = w.temp.folder("my 'garage' & $(touch marker) `id` \"co\"; |x");
+    m.settings.garages[2] = Garage{awkward.string(), "Awkward"};
+    loadPane(m, 1, garageKind, 2);
+    // curl refuses blanks in a URL and expands braces, so the commands are redirections.
+    const std::string evil = "q'\"$(>marker)`>marker`;>marker&>marker|.zip";
+    offer({
+        {"abcd", "Quoted name", evil},
+        {"efgh", "Dash URL", "efgh.zip", true, "-o" + marker.string() + "/efgh.zip"},
+        {"ijkl", "Substitution", "ijkl.zip", true, urlOf("ijkl.zip") + "$(touch " + marker.string() + ")/x.zip"},
+        {"mnop", "Back quotes", "mnop.zip", true, urlOf("mnop.zip") + "'`touch " + marker.string() + "`'/x.zip"},
+    });
+    downloadCars(m, 0);
+    const std::string message = m.messageLine;
+    const std::vector<std::string> stray = folderNames(here);
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+
+    EXPECT_EQ(message, "1 cars downloaded. 3 failed");
+    EXPECT_TRUE(hasCarFiles(awkward, "abcd"));
+    EXPECT_TRUE(stray.empty());
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(marker.parent_path() / "efgh.zip"));
+    expectNoArchiveLeft();
+    // Nothing was written outside the destination and the configuration folder.
+    for (const auto& entry : fs::directory_iterator(w.temp.root())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "game" || name == "garage" || name == "other" || name == "config" || name == "remote" ||
+                    name == "cwd" || entry.path() == awkward)
+            << name;
+    }
+}
