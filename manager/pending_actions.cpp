@@ -5,6 +5,7 @@
 #include <string>
 
 #include "manager/car_deletion.h"
+#include "manager/car_download.h"
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
 #include "manager/folder_scan.h"
@@ -31,11 +32,13 @@ void drop(Manager& manager, std::uint8_t force) {
         moveGroupCars(manager, force);
     } else if (sourceKind == repositoryKind && destinationIsFolder) {
         const CarList& list = manager.carLists[source];
-        // A repository that offers its own cars is downloaded from; that
-        // operation is not part of this program yet, so such a drop does
-        // nothing. An id list's cars lie in local folders.
+        // A repository that offers its own cars is downloaded from; an id
+        // list's cars lie in local folders.
         const bool offersOwnCars = list.count >= 1 && list.cars[1].location < 0;
-        if (!offersOwnCars) moveGroupCars(manager, force);
+        if (offersOwnCars)
+            downloadCars(manager, force);
+        else
+            moveGroupCars(manager, force);
     }
 }
 

@@ -121,13 +121,18 @@ TEST_F(PendingActions, RepositoryDrops) {
     }
     EXPECT_TRUE(fs::exists(w.game / "CARABCD.RES"));
 
-    // A repository that offers its own cars: nothing here.
-    loadPane(m, 1, garageKind, 2);
-    showRepository(0, 2, {{"rrrr", -2}});
-    m.carLists[0].cars[1].selected = 0xFF;
-    m.messageLine = "unchanged";
-    run(actionForcedDrop);
-    EXPECT_EQ(m.messageLine, "unchanged");
+    // A repository that offers its own cars downloads them, with the force:
+    // rrrr is in the garage already (no zip URLs here, so nothing is fetched).
+    writeCar(w.other, "rrrr", "Local");
+    for (const std::int16_t action : {actionDrop, actionForcedDrop}) {
+        loadPane(m, 1, garageKind, 2);
+        showRepository(0, 2, {{"rrrr", -2}, {"ssss", -2}});
+        m.carLists[0].cars[2].selected = 0xFF;
+        m.carLists[0].cars[1].selected = 0xFF;
+        run(action);
+        EXPECT_EQ(m.messageLine, action == actionDrop ? "Some cars would be overwritten!\\nUse SHIFT to force"
+                                                      : "1 cars downloaded. 1 failed. 1 overwritten");
+    }
 }
 
 TEST_F(PendingActions, OtherCombinationsDoNothing) {
