@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "car_operations_fixture.h"
+#include "manager/main_loop.h"
 #include "platform/platform.h"
 
 namespace {
@@ -282,6 +283,35 @@ TEST_F(PendingActions, SelectAllAndClear) {
     m.activePane = 0;
     run(actionSelectAll);
     EXPECT_EQ(m.messageLine, "Cleared selection");
+}
+
+// Through the main loop's passes: a right click on a garage car and a drag
+// onto the game-folder pane, then Ctrl+A and Delete on the garage.
+TEST_F(PendingActions, MainLoopPassesCarryOutTheRequests) {
+    loadPane(m, 0, gameFolderKind, 0);
+    loadPane(m, 1, garageKind, 1);
+    const int row1 = 48 + 20, row2 = row1 + 40;
+    for (const auto& [x, y, buttons] : {std::tuple{600, row2, 2}, {600, row2, 0}, {600, row2, 1}, {300, 300, 1},
+                                        {200, 300, 1}, {200, 300, 0}}) {
+        scriptMouse(x, y, 0, buttons);
+        mainLoopPass(m);
+    }
+    EXPECT_EQ(m.messageLine, "1 cars moved");
+    EXPECT_TRUE(hasCarFiles(w.game, "efgh")) << "the second row, Echo";
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+
+    // With nothing selected, Ctrl+A selects the cars of the active pane: the
+    // right one, where the right click was.
+    scriptKeys({"\x01"});
+    mainLoopPass(m);
+    EXPECT_EQ(m.messageLine, "All cars in list selected");
+    EXPECT_EQ(countSelected(m, 1), 1);
+
+    // Delete with no junk garage asks; "y" as the next key answers it.
+    scriptKeys({"\xFFS", "y"});
+    mainLoopPass(m);
+    EXPECT_EQ(m.messageLine, "1 cars permanently deleted");
+    EXPECT_TRUE(hasNoCarFiles(w.garage, "abcd"));
 }
 
 class DeleteEntry : public PendingActions {
