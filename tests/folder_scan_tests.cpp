@@ -12,6 +12,7 @@
 
 #include "manager/folder_scan.h"
 #include "manager/settings.h"
+#include "platform/platform.h"
 #include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
 
@@ -40,6 +41,13 @@ struct ScanFixture {
 
     ScanFixture() { manager->settings.gameFolder = game; }
     void touch(const std::string& name) const { writeFile(game + "/" + name, {1, 2, 3}); }
+    // The game folder's files in the platform's listing order.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (std::string e = firstFolderEntry(game + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+            names.push_back(e);
+        return names;
+    }
     const CarList& list(int pane = 0) const { return manager->carLists[pane]; }
     const CarEntry* find(const std::string& id, int pane = 0) const {
         for (int i = 1; i <= list(pane).count; ++i)
@@ -133,7 +141,12 @@ TEST(ScanCarFolder, CaseVariantsJoinOneCarAndOtherEntriesAreIgnored) {
     const CarEntry& car = fixture.list().cars[1];
     EXPECT_EQ(car.id, "abcd");
     EXPECT_EQ(fileSet(car), (std::set<std::string>{"StAbCd.3sh", "stabcd.3SH", "STDXABCD.vsh"}));
-    EXPECT_TRUE(car.shapeFile == "StAbCd.3sh" || car.shapeFile == "stabcd.3SH");
+    // Of two files of one kind, the one listed last wins.
+    const std::vector<std::string> order = fixture.listing();
+    const auto first = std::find(order.begin(), order.end(), "StAbCd.3sh");
+    const auto second = std::find(order.begin(), order.end(), "stabcd.3SH");
+    ASSERT_TRUE(first != order.end() && second != order.end());
+    EXPECT_EQ(car.shapeFile, first > second ? "StAbCd.3sh" : "stabcd.3SH");
 }
 
 TEST(ScanCarFolder, NinthFileIsLeftOutButItsKindIsStillSet) {
@@ -145,13 +158,17 @@ TEST(ScanCarFolder, NinthFileIsLeftOutButItsKindIsStillSet) {
     ASSERT_EQ(fixture.list().count, 1);
     const CarEntry& car = fixture.list().cars[1];
     EXPECT_EQ(car.fileCount, maxFilesPerCar);
-    const std::set<std::string> listed = fileSet(car);
-    EXPECT_EQ(listed.size(), 8u);
-    for (const std::string& name : listed) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
-    // Whichever file came ninth, every kind field names its file.
+    // The first eight in listing order, kept in that order.
+    const std::vector<std::string> order = fixture.listing();
+    ASSERT_EQ(order.size(), 9u);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(car.files[i], order[static_cast<std::size_t>(i - 1)]);
+    // Whichever file came ninth, every kind field names its file, and of the
+    // two shapes the later one.
     EXPECT_EQ(car.resFile, "CARABCD.RES");
     EXPECT_EQ(car.ccfFile, "CARABCD.CCF");
-    EXPECT_TRUE(car.shapeFile == "STABCD.3SH" || car.shapeFile == "STABCD.P3S");
+    const auto shape3sh = std::find(order.begin(), order.end(), "STABCD.3SH");
+    const auto shapeP3s = std::find(order.begin(), order.end(), "STABCD.P3S");
+    EXPECT_EQ(car.shapeFile, shape3sh > shapeP3s ? "STABCD.3SH" : "STABCD.P3S");
 }
 
 TEST(LoadPane, GameFolderAndGarageFromGeneratedCars) {
