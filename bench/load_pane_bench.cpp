@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -96,6 +97,24 @@ void posixFloor(benchmark::State& state) {
     }
 }
 
+// The same floor with one fstatat per entry, as a listing that reads every
+// entry's attributes makes.
+void posixFloorWithStat(benchmark::State& state) {
+    const std::string& folder = bigFolder().folder;
+    for (auto _ : state) {
+        DIR* entries = opendir(folder.c_str());
+        while (const dirent* entry = readdir(entries)) {
+            struct stat status;
+            fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW);
+            const std::size_t length = std::strlen(entry->d_name);
+            if (length == 11 && strncasecmp(entry->d_name, "car", 3) == 0 &&
+                strncasecmp(entry->d_name + 7, ".res", 4) == 0)
+                benchmark::DoNotOptimize(posixCarName(folder + "/" + entry->d_name));
+        }
+        closedir(entries);
+    }
+}
+
 void loadPaneFolder(benchmark::State& state) {
     auto manager = benchManager();
     for (auto _ : state) {
@@ -146,6 +165,7 @@ BENCHMARK(platformListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(carNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(carAuthors)->Unit(benchmark::kMillisecond);
 BENCHMARK(posixFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(posixFloorWithStat)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadPaneFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadPaneGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
