@@ -32,7 +32,7 @@ std::string iconFilePath(const Manager& manager, const std::string& id) {
     return manager.dataFolder + "icons\\" + lowerCase(id) + ".tga";
 }
 
-ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob) {
+ImageBuffer* carIcon(const Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob) {
     const std::string iconFile = iconFilePath(manager, car.id);
     if (force == 0 && fileExists(iconFile)) return loadTga(iconFile);
 

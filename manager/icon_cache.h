@@ -13,4 +13,4 @@ struct Manager;
 std::string iconFilePath(const Manager& manager, const std::string& id);
 // A new 60 x 40 32-bit icon the caller destroys, or nullptr. force set renders
 // afresh with the paint job (1..9) and replaces the cached file.
-ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob);
+ImageBuffer* carIcon(const Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob);

@@ -3,7 +3,9 @@
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
+#include "manager/command_line.h"
 #include "manager/folder_scan.h"
+#include "manager/icon_cache.h"
 #include "manager/mouse.h"
 #include "manager/pending_actions.h"
 #include "manager/question.h"
@@ -11,6 +13,7 @@
 #include "manager/screen_geometry.h"
 #include "manager/settings.h"
 #include "manager/startup_folders.h"
+#include "platform/common/text_rules.h"
 #include "platform/platform.h"
 
 namespace {
@@ -133,6 +136,30 @@ bool startManager(Manager& manager) {
     return true;
 }
 
+// The paint job typed within a second after Ctrl+F, 1 when none is.
+int waitPaintJobDigit() {
+    const double start = clockSeconds();
+    while (true) {
+        const double now = clockSeconds();
+        const long long digit = readWholeNumber(pollKey());
+        if (digit != 0) return static_cast<int>(digit);
+        if (now - start > 1.0) return 1;
+    }
+}
+
+// Ctrl+F: renders the first selected car afresh with a typed paint job.
+void renderPaintJob(Manager& manager) {
+    int list = 0;
+    if (countSelected(manager, 0) == 0) {
+        if (countSelected(manager, 1) == 0) return;
+        list = 1;
+    }
+    const CarEntry& car = manager.carLists[list].cars[firstSelectedIn(manager.carLists[list])];
+    const int paintJob = waitPaintJobDigit();
+    if (ImageBuffer* icon = carIcon(manager, car, 0xFF, static_cast<std::int8_t>(paintJob))) destroyImage(icon);
+    drawArea(manager, list, -1);
+}
+
 void dispatchKey(Manager& manager, const std::string& key) {
     if (key.size() == 2 && key[0] == extendedKeyLead) {
         switch (key[1]) {
@@ -157,10 +184,8 @@ void dispatchKey(Manager& manager, const std::string& key) {
         case keyEsc: saveAndQuit(manager); break;
         case keyCtrlQ: quitWithoutSaving(manager); break;
         case keyCtrlG: editAuthor(manager); break;
-        // Ctrl+F (paint-job re-render) and Enter (command line) arrive with
-        // the icon cache and the command line.
-        case keyCtrlF:
-        case keyEnter:
+        case keyCtrlF: renderPaintJob(manager); break;
+        case keyEnter: commandPrompt(manager); break;
         default: break;
     }
 }

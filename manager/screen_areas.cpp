@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "manager/icon_cache.h"
 #include "manager/screen_geometry.h"
 #include "platform/common/text_rules.h"
 
@@ -51,8 +52,11 @@ void drawCarRow(const Manager& manager, const AreaRect& r, const CarEntry& car, 
     Argb32 colour = 0;
     const std::string location = locationText(manager, car.location, colour);
     drawText(nullptr, x + textWidth(idLine), y + 16, location, colour);
-    // Icon place: (left + 8, y) to (left + 67, y + 39). The car's 60 x 40 icon
-    // from the icon cache is drawn here with putImageAlpha once the cache exists.
+    // The icon covers (left + 8, y) to (left + 67, y + 39).
+    if (ImageBuffer* icon = carIcon(manager, car, 0, 1)) {
+        putImageAlpha(nullptr, r.left + 8, y, icon);
+        destroyImage(icon);
+    }
 }
 
 void drawCarPane(Manager& manager, int area, const AreaRect& r) {

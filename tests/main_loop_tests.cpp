@@ -257,7 +257,7 @@ TEST_F(MainLoop, KeysThatOnlyRequestAnAction) {
     start();
     const std::pair<std::string, int> cases[] = {
         {keyDelete, actionDelete}, {"\x01", actionSelectAll}, {"\x04", actionDeleteEntry},
-        {"x", actionNone},         {"\x06", actionNone},      {"\r", actionNone},
+        {"x", actionNone},         {"\x06", actionNone},
         {keyLeft, actionNone},     {std::string("\xFF"), actionNone},
     };
     for (const auto& [key, action] : cases) {
@@ -453,4 +453,53 @@ TEST_F(MainLoop, PassOrderMouseThenKeyThenPendingAction) {
         EXPECT_EQ(manager->carLists[0].count, gameCars + (escape ? 0 : 1));
         EXPECT_EQ(manager->carLists[1].count, garageCars - (escape ? 0 : 1));
     }
+}
+
+TEST_F(MainLoop, EnterRunsTheCommandLine) {
+    start();
+    headlessQueueKey("\r");  // opens the command line
+    headlessQueueKeys("select *a*");
+    headlessQueueKey("\r");
+    mainLoopPass(*manager);
+    EXPECT_EQ(manager->messageLine, "Applied filter");
+    const CarList& list = manager->carLists[0];
+    for (int i = 1; i <= list.count; ++i)
+        EXPECT_EQ(list.cars[i].selected != 0, lowerCase(list.cars[i].name).find('a') != std::string::npos)
+            << list.cars[i].name;
+}
+
+TEST_F(MainLoop, CtrlFRendersTheFirstSelectedCarWithTheTypedPaintJob) {
+    fs::create_directory(root / "icons");
+    start();
+    const CarList& list = manager->carLists[1];
+    const fs::path icon = root / "icons" / (list.cars[2].id + ".tga");
+    ASSERT_TRUE(fs::exists(icon));  // the first frame cached every shown car's icon
+    fs::remove(icon);
+
+    // No selection: nothing is rendered, and the digit stays unread.
+    press({"\x06"});
+    EXPECT_FALSE(fs::exists(icon));
+
+    manager->carLists[1].cars[2].selected = 0xFF;
+    manager->carLists[1].cars[5].selected = 0xFF;
+    const double before = clockSeconds();
+    headlessQueueKey("\x06", clockSeconds());
+    headlessQueueKey("0", clockSeconds());  // "0" does not end the wait
+    headlessQueueKey("x", clockSeconds());
+    headlessQueueKey("3", clockSeconds() + 0.5);
+    headlessQueueKey("q", clockSeconds() + 0.6);
+    mainLoopPass(*manager);
+    EXPECT_TRUE(fs::exists(icon));
+    EXPECT_LT(clockSeconds() - before, 1.0);  // the digit ended the wait
+    EXPECT_EQ(headlessQueuedKeys(), 1u);      // the key after the digit stays queued
+
+    // Without a digit the wait gives up after a second.
+    fs::remove(icon);
+    headlessAdvanceClock(1);
+    while (!pollKey().empty()) {
+    }
+    const double start = clockSeconds();
+    press({"\x06"});
+    EXPECT_GT(clockSeconds() - start, 1.0);
+    EXPECT_TRUE(fs::exists(icon));
 }
