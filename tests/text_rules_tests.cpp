@@ -2,6 +2,8 @@
 // only, the number reading and rounding halves to even.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -62,3 +64,12 @@ TEST(TextRules, RoundingTakesHalvesToTheEvenNeighbour) {
 }
 
 }  // namespace
+
+TEST(TextRules, ExtremeNumbersStayDefined) {
+    EXPECT_EQ(readWholeNumber("-9223372036854775808"), std::numeric_limits<long long>::min());
+    EXPECT_EQ(readWholeNumber("9223372036854775807"), std::numeric_limits<long long>::max());
+    readWholeNumber("99999999999999999999999999");  // wraps, but never undefined
+    EXPECT_EQ(roundToInt(1e300), std::numeric_limits<long long>::max());
+    EXPECT_EQ(roundToInt(-1e300), std::numeric_limits<long long>::min());
+    EXPECT_EQ(roundToInt(std::nan("")), 0);
+}

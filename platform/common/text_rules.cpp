@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 std::string lowerCase(std::string_view text) {
     std::string out(text);
@@ -71,8 +72,8 @@ long long readWholeNumber(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     unsigned long long v = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + static_cast<unsigned>(text[i] - '0');
-    value = static_cast<long long>(v);
-    return negative ? -value : value;
+    // Unsigned arithmetic wraps instead of overflowing on absurdly long numbers.
+    return static_cast<long long>(negative ? 0ULL - v : v);
 }
 
 double readRealNumber(std::string_view text) {
@@ -100,5 +101,9 @@ double readRealNumber(std::string_view text) {
 }
 
 long long roundToInt(double value) {
+    // Out-of-range values saturate: converting them as they are is undefined.
+    if (std::isnan(value)) return 0;
+    if (value >= 9.2e18) return std::numeric_limits<long long>::max();
+    if (value <= -9.2e18) return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));  // default mode: halves to even
 }
