@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/common/dos_wildcard.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
@@ -21,36 +22,6 @@ constexpr int notListed = -1;
 
 std::vector<std::string> listing;  // the names of the current listing, in order
 std::size_t listingNext = 0;
-
-char foldedCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// DOS rules: "*" any run of characters, "?" one character other than "." (or
-// none at a "." or the end), a final ".*" also matches a name without one.
-bool wildcardMatches(std::string_view pattern, std::string_view name) {
-    while (!pattern.empty()) {
-        const char c = pattern.front();
-        if (c == '*') {
-            while (!pattern.empty() && pattern.front() == '*') pattern.remove_prefix(1);
-            if (pattern.empty()) return true;
-            for (std::size_t skip = 0; skip <= name.size(); ++skip)
-                if (wildcardMatches(pattern, name.substr(skip))) return true;
-            return false;
-        }
-        if (c == '?') {
-            if (name.empty() || name.front() == '.') {
-                while (!pattern.empty() && pattern.front() == '?') pattern.remove_prefix(1);
-                continue;
-            }
-        } else if (pattern == ".*" && name.empty()) {
-            return true;
-        } else if (name.empty() || foldedCase(c) != foldedCase(name.front())) {
-            return false;
-        }
-        pattern.remove_prefix(1);
-        name.remove_prefix(1);
-    }
-    return name.empty();
-}
 
 // The DOS attributes of an entry, or notListed for a link to a folder (so a
 // search through folders can never loop).
