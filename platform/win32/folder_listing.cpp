@@ -1,0 +1,68 @@
+// Folder listings by DOS wildcard and attribute filter, the attributes those
+// the file system keeps for each entry.
+#include <cstddef>
+#include <vector>
+
+#include "platform/common/dos_wildcard.h"
+#include "platform/platform.h"
+#include "platform/win32/native_path.h"
+#include "platform/win32/win32_api.h"
+
+namespace {
+
+// The DOS attributes: read-only, hidden, system, folder and archive.
+constexpr DWORD dosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
+
+std::vector<std::string> listing;  // the names of the current listing, in order
+std::size_t listingNext = 0;
+
+// An entry is listed when the filter allows each of its attributes; plain
+// files are listed archived or not. A folder that is a link or junction is
+// never listed, so a search through folders can never loop.
+bool passesFilter(DWORD attributes, int filter) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    const DWORD allowed = filter == 0 ? FILE_ATTRIBUTE_ARCHIVE : static_cast<DWORD>(filter);
+    return (attributes & dosAttributes & ~allowed) == 0;
+}
+
+}  // namespace
+
+std::string firstFolderEntry(std::string_view pattern, int filter) {
+    listing.clear();
+    listingNext = 0;
+    const std::optional<std::wstring> mapped = mapPath(pattern);
+    if (!mapped || mapped->empty()) return "";
+    // The folder is listed whole and the names matched here, by the long names
+    // alone: the system's own matching would also match the short 8.3 names.
+    const std::wstring folder = parentFolder(*mapped);
+    std::size_t nameStart = mapped->rfind(L'\\');
+    if (nameStart == std::wstring::npos) nameStart = folder.size();  // "" or "X:"
+    else ++nameStart;
+    const std::string wildcard = narrowText(std::wstring_view(*mapped).substr(nameStart));
+
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileExW(inFolder(folder, L"*").c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return "";
+    std::vector<std::string> names;
+    bool dot = false, dotDot = false;
+    do {
+        const std::string name = narrowText(entry.cFileName);
+        if (!wildcardMatches(wildcard, name) || !passesFilter(entry.dwFileAttributes, filter)) continue;
+        // DOS lists "." and ".." before everything else.
+        if (name == ".") dot = true;
+        else if (name == "..") dotDot = true;
+        else names.push_back(name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    if (dot) listing.emplace_back(".");
+    if (dotDot) listing.emplace_back("..");
+    listing.insert(listing.end(), names.begin(), names.end());
+    return nextFolderEntry();
+}
+
+std::string nextFolderEntry() {
+    if (listingNext >= listing.size()) return "";
+    return listing[listingNext++];
+}
