@@ -123,7 +123,9 @@ int copyFile(std::string_view source, std::string_view target) {
         // A copy onto itself would report success for a copy that does not
         // exist, and a caller would then delete the only one.
         const std::optional<FileIdentity> from = identityOf(in);
-        if ((targetAttributes & FILE_ATTRIBUTE_DIRECTORY) || !from || identityOf(*to) == from) {
+        // A read-only target stays, as Windows keeps it from being replaced.
+        if ((targetAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || !from ||
+            identityOf(*to) == from) {
             CloseHandle(in);
             return 1;
         }
