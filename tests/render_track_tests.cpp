@@ -121,6 +121,22 @@ TEST(LoadAllShapes, LoadsNothingForAMissingFileOrACountBelowOne) {
     }
 }
 
+// Bytes past the end read as 0: resources cut off become shapes with nothing in them.
+TEST(LoadAllShapes, AFileCutShortGivesEmptyShapes) {
+    TempFolder temp;
+    Bytes bytes = encodeResourceFile({{"a", pointShape(3)}, {"b", pointShape(2)}});
+    bytes.resize(6 + 8 * 2 + 4 + 6 * 3 - 2);  // into the first shape's last vertex
+    auto r = freshRenderer();
+    loadAllShapes(*r, writeBytes(temp.file("cut.3sh"), bytes), 1);
+    ASSERT_EQ(r->shapeCount, 2);
+    EXPECT_EQ(r->shapeTable[1].vertexCount, 3);
+    EXPECT_DOUBLE_EQ(r->vertexPool[2].x, 2.0);
+    EXPECT_DOUBLE_EQ(r->vertexPool[3].x, 3.0);
+    EXPECT_EQ(r->primitivePool[1].type, 0);  // its record lies past the end
+    EXPECT_EQ(r->shapeTable[2].vertexCount, 0);
+    EXPECT_EQ(r->shapeTable[2].primitiveCount, 0);
+}
+
 TEST(LoadAllShapes, TakesAtMostAHundredResources) {
     TempFolder temp;
     std::vector<Resource> resources;
@@ -361,7 +377,7 @@ TEST(LoadTrack, TerrainCodesPlaceTheirShapesHeadingsAndHeights) {
         EXPECT_EQ(o.z, c.z) << c.code;
         EXPECT_EQ(std::pair(o.x, o.y), std::pair(14.0, 22.0)) << c.code;
     }
-    // The headings named in the description, to the last digits of the value used.
+    // Two headings to the last digit, with 3.1415925 for a half turn.
     for (const auto& [code, heading] : {std::pair{3, 7.85398125}, {7, 12.56637}}) {
         TrackScene scene;
         scene.layout.setTerrain(0, 0, static_cast<std::uint8_t>(code));
