@@ -9,6 +9,7 @@
 #include "manager/mouse.h"
 #include "manager/pending_actions.h"
 #include "manager/question.h"
+#include "manager/repository_fetch.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "manager/settings.h"
@@ -133,6 +134,7 @@ bool startManager(Manager& manager) {
     if (!loadNote.empty()) manager.messageLine += "\\n" + loadNote;
 
     for (int area = carPane0Area; area <= messageArea; ++area) drawArea(manager, area, -1);
+    updateListsAtStart(manager);
     return true;
 }
 

@@ -12,8 +12,9 @@ constexpr const char* welcomeText =
     "\\nDel deletes, Enter opens the command line, Esc saves and quits";
 
 // Start-up: folders, settings, game folder and garage, the screen (1024 x 768
-// when the configured size cannot be opened), both panes, the welcome text and
-// the first frame. false after a start-up message screen (exit status 1).
+// when the configured size cannot be opened), both panes, the welcome text,
+// the first frame and the automatic list update. false after a start-up
+// message screen (exit status 1).
 bool startManager(Manager& manager);
 // One pass: sleep 1 ms, clear pendingAction, the mouse, at most one key, then
 // the pending action.

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "car_operations_fixture.h"
+#include "manager/main_loop.h"
 #include "manager/repository_fetch.h"
 #include "manager/settings.h"
+#include "tools/sample_cars.h"
 
 namespace {
 
@@ -234,4 +237,41 @@ TEST_F(FetchFixture, StartUpUpdateFollowsTheMode) {
         EXPECT_EQ(fs::exists(cache("repo")), c.fetches);
         EXPECT_EQ(m.messageLine, c.fetches ? "" : "welcome");
     }
+}
+
+TEST(StartUpUpdate, StartingTheProgramFetchesEveryListWhenTheModeSaysSo) {
+    for (const auto& [mode, lastUpdate, fetches] :
+         {std::tuple{"always", "today", true}, {"yes", "2001-01-01", true}, {"yes", "today", false},
+          {"never", "2001-01-01", false}}) {
+        SCOPED_TRACE(std::string(mode) + " " + lastUpdate);
+        headlessReset();
+        TempFolder temp;
+        // The sample game folder is the data and configuration folder while
+        // the program starts in it; the current folder is restored.
+        const fs::path root = temp.root() / "demo";
+        ASSERT_TRUE(writeSampleGameFolder(root.string()));
+        ASSERT_TRUE(writeTextLines((root / "defmat.txt").string(), {"0"}));
+        writeText(temp.root() / "one.cri", "[abcd]");
+        writeText(temp.root() / "two.cri", "abcd,efgh");
+        std::string config = readWhole(root / "wrenbay.cfg");
+        const std::size_t at = config.find("autoupdate=never");
+        ASSERT_NE(at, std::string::npos);
+        config.replace(at, 16, std::string("autoupdate=") + mode);
+        config += "lastupdate=" + (std::string(lastUpdate) == "today" ? todayIso() : std::string(lastUpdate)) +
+                  "\r\nrepo=One|" + fileUrl(temp.root() / "one.cri") + "\r\nrepo=Two|" +
+                  fileUrl(temp.root() / "two.cri") + "\r\n";
+        writeText(root / "wrenbay.cfg", config);
+
+        const fs::path previous = fs::current_path();
+        fs::current_path(root);
+        auto manager = std::make_unique<Manager>();
+        const bool started = startManager(*manager);
+        fs::current_path(previous);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(fs::exists(root / "one.cri"), fetches);
+        EXPECT_EQ(fs::exists(root / "two.cri"), fetches);
+        // The fetches' messages replace the welcome text, and end empty.
+        EXPECT_EQ(manager->messageLine.empty(), fetches) << manager->messageLine;
+    }
+    headlessReset();
 }
