@@ -38,11 +38,13 @@ double groupHeading(int t) {
     return t % 2 != 0 ? trackHalfTurn * (t + 1) / 2 : trackHalfTurn * (t - 1) / 2 + trackHalfTurn;
 }
 
-// The object a terrain code places in its cell; false for none. Codes 19 to
-// 255 name no shape and place nothing.
+// The object a terrain code places in its cell; false for none (code 0).
+// Codes 19 to 255 name no shape: their object gets shape 0 and shows nothing.
 bool terrainObject(int t, std::int16_t& shape, double& heading, double& z) {
+    shape = 0;
     heading = 0;
     z = 0;
+    if (t == 0) return false;
     if (t == 1) {
         shape = shapeTerrainFlat;
     } else if (t >= 2 && t <= 5) {
@@ -60,8 +62,6 @@ bool terrainObject(int t, std::int16_t& shape, double& heading, double& z) {
     } else if (t >= 15 && t <= 18) {
         shape = shapeTerrainSlopeC;
         heading = groupHeading(t);
-    } else {
-        return false;
     }
     return true;
 }

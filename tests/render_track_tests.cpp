@@ -384,11 +384,20 @@ TEST(LoadTrack, TerrainCodesPlaceTheirShapesHeadingsAndHeights) {
         scene.load("");
         EXPECT_DOUBLE_EQ(scene.object(1).heading, heading) << code;
     }
-    for (const int code : {0, 19, 255}) {
+    TrackScene none;
+    none.layout.setTerrain(4, 4, 0);
+    none.load("");
+    EXPECT_EQ(none.r->objectCount, 0);
+    // Codes without a shape of their own still take their cell, showing nothing.
+    for (const int code : {19, 255}) {
         TrackScene scene;
         scene.layout.setTerrain(4, 4, static_cast<std::uint8_t>(code));
         scene.load("");
-        EXPECT_EQ(scene.r->objectCount, 0) << code;
+        ASSERT_EQ(scene.r->objectCount, 1) << code;
+        EXPECT_EQ(std::tuple(scene.object(1).shape, scene.object(1).x, scene.object(1).y, scene.object(1).z,
+                             scene.object(1).heading),
+                  std::tuple(0, 8.0, 8.0, 0.0, 0.0))
+            << code;
     }
 }
 
