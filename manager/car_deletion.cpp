@@ -85,8 +85,8 @@ void deleteCars(Manager& manager, int pane, std::uint8_t force) {
             failed += moveToJunk(list.cars[i], folder, junkFolder);
     }
     manager.messageLine = std::to_string(selected) + " cars " +
-                          (permanent ? std::string("permanently deleted") : "moved to " + s.garages[junk].name) +
-                          failedCopiesText(failed);
+                          (permanent ? std::string("permanently deleted") : "moved to " + s.garages[junk].name);
+    manager.messageLine += failedCopiesText(manager.messageLine, failed);
     loadPane(manager, pane, manager.panes[pane].kind, manager.panes[pane].index);
     loadPane(manager, 1 - pane, manager.panes[1 - pane].kind, manager.panes[1 - pane].index);
     drawArea(manager, carPane0Area, -1);

@@ -76,9 +76,11 @@ bool moveOneFile(const std::string& sourcePath, const std::string& targetPath) {
     return true;
 }
 
-std::string failedCopiesText(int failed) {
+std::string failedCopiesText(const std::string& message, int failed) {
     if (failed == 0) return "";
-    return ". " + std::to_string(failed) + " files could not be copied";
+    // A message that already ends a sentence gets no second full stop.
+    const char* separator = !message.empty() && message.back() == '.' ? " " : ". ";
+    return separator + std::to_string(failed) + " files could not be copied";
 }
 
 void moveCars(Manager& manager, std::uint8_t force) {
@@ -115,7 +117,8 @@ void moveCars(Manager& manager, std::uint8_t force) {
         ++moved;
     }
     reloadAndRedrawPanes(manager);
-    manager.messageLine = std::to_string(moved) + " cars moved" + failedCopiesText(failed);
+    manager.messageLine = std::to_string(moved) + " cars moved";
+    manager.messageLine += failedCopiesText(manager.messageLine, failed);
     drawArea(manager, messageArea, -1);
 }
 
@@ -142,6 +145,6 @@ void moveGroupCars(Manager& manager, std::uint8_t force) {
     reloadAndRedrawPanes(manager);
     manager.messageLine = std::to_string(moved) + " cars moved";
     if (skipped != 0) manager.messageLine += ". " + std::to_string(skipped) + " skipped.";
-    manager.messageLine += failedCopiesText(failed);
+    manager.messageLine += failedCopiesText(manager.messageLine, failed);
     drawArea(manager, messageArea, -1);
 }

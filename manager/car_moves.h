@@ -10,9 +10,10 @@
 // the copy succeeded. Two paths that reach one file are left alone (neither
 // copied nor deleted). false when a copy was needed and failed.
 bool moveOneFile(const std::string& sourcePath, const std::string& targetPath);
-// The text appended to a report when `failed` files could not be copied:
-// ". " + count + " files could not be copied", or "" for 0.
-std::string failedCopiesText(int failed);
+// The text appended to the report `message` when `failed` files could not be
+// copied: ". " (or " " after a full stop) + count + " files could not be
+// copied", or "" for 0.
+std::string failedCopiesText(const std::string& message, int failed);
 // folder + "\" + name.
 std::string filePath(const std::string& folder, const std::string& name);
 

@@ -430,7 +430,7 @@ TEST_F(GroupMoves, FailedCopiesFollowTheSkippedCount) {
     selectCars(manager, 0, {"abcd", "zzzz"});
     failCopyNumber(1);
     moveGroupCars(manager, 0);
-    EXPECT_EQ(manager.messageLine, "1 cars moved. 1 skipped.. 1 files could not be copied");
+    EXPECT_EQ(manager.messageLine, "1 cars moved. 1 skipped. 1 files could not be copied");
 }
 
 }  // namespace
