@@ -52,14 +52,18 @@ struct Slot {
     std::size_t length = 0;
 };
 
-Slot findSlot(std::string_view text, std::string_view placeholder) {
+// A quote that another slot already takes stays with that one.
+Slot findSlot(std::string_view text, std::string_view placeholder, const Slot& taken = Slot{}) {
     Slot slot;
     slot.at = text.find(placeholder);
     if (slot.at == std::string_view::npos) return slot;
     slot.length = placeholder.size();
     const std::size_t after = slot.at + placeholder.size();
+    const auto free = [&](std::size_t i) {
+        return taken.at == std::string_view::npos || i < taken.at || i >= taken.at + taken.length;
+    };
     if (slot.at > 0 && after < text.size() && (text[slot.at - 1] == '\'' || text[slot.at - 1] == '"') &&
-        text[after] == text[slot.at - 1]) {
+        text[after] == text[slot.at - 1] && free(slot.at - 1) && free(after)) {
         --slot.at;
         slot.length += 2;
     }
@@ -79,8 +83,15 @@ std::optional<std::string> zipName(std::string_view zipUrl) {
 bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePath, std::string_view folder,
                       std::string& command) {
     command.clear();
-    Slot zip = findSlot(unzipTemplate, zipPlaceholder);
-    Slot target = findSlot(unzipTemplate, folderPlaceholder);
+    // The earlier placeholder takes a quote that stands between the two.
+    Slot zip, target;
+    if (unzipTemplate.find(zipPlaceholder) < unzipTemplate.find(folderPlaceholder)) {
+        zip = findSlot(unzipTemplate, zipPlaceholder);
+        target = findSlot(unzipTemplate, folderPlaceholder, zip);
+    } else {
+        target = findSlot(unzipTemplate, folderPlaceholder);
+        zip = findSlot(unzipTemplate, zipPlaceholder, target);
+    }
     std::string zipArgument, folderArgument;
     if (zip.at != std::string_view::npos && !commandArgument(archivePath, true, zipArgument)) return false;
     if (target.at != std::string_view::npos && !commandArgument(folder, true, folderArgument)) return false;

@@ -125,6 +125,9 @@ TEST(ExtractorCommand, FillsThePlaceholdersWithQuotedArguments) {
              {"x $targetdir", "x " + qd},
              {"x $zipfile $zipfile $targetdir$targetdir", "x " + qz + " $zipfile " + qd + "$targetdir"},
              {"x $ZIPFILE", "x $ZIPFILE"},
+             // A quote between the two placeholders goes with the earlier one.
+             {"x '$zipfile'$targetdir'", "x " + qz + qd + "'"},
+             {"x \"$targetdir\"$zipfile\"", "x " + qd + qz + "\""},
              {"", ""},
          }) {
         std::string command;
