@@ -13,6 +13,7 @@
 #include "car_operations_fixture.h"
 #include "manager/car_download.h"
 #include "manager/folder_scan.h"
+#include "manager/pending_actions.h"
 #include "manager/repository_list.h"
 
 namespace {
@@ -33,6 +34,10 @@ void zipFolder(const fs::path& folder, const fs::path& archive) {
                                 shellQuoted(made.string()) + " * > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     fs::rename(made, archive);
+}
+
+std::vector<std::string> fileNames(const CarEntry& car) {
+    return std::vector<std::string>(car.files.begin() + 1, car.files.begin() + 1 + car.fileCount);
 }
 
 std::vector<std::string> folderNames(const fs::path& folder) {
@@ -395,4 +400,35 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
                     name == "cwd" || entry.path() == awkward)
             << name;
     }
+}
+
+TEST_F(DownloadFixture, FromAPublishedListToADroppedDownload) {
+    // The list is published, fetched into "publishe.cri" when its pane opens
+    // ("always"), and a
+    // drop of its cars onto the garage pane downloads them.
+    const fs::path staging = w.temp.folder("staging-e2e");
+    writeCar(staging, "abcd", "Alpha");
+    zipFolder(staging, remote / "abcd.zip");
+    std::ofstream(remote / "published.cri", std::ios::binary)
+        << "[ABCD]\r\nname = Alpha\r\nauthor = Ann\r\nzip = " << urlOf("abcd.zip") << "\r\n"
+        << "files[] = CARABCD.RES\r\nfiles[]=../../escape\r\n[efgh]\r\nzip=" << urlOf("efgh.zip") << "\r\n";
+    m.settings.autoUpdate = "always";
+    m.settings.repositories[1] = Repository{urlOf("published.cri"), "Published"};
+
+    loadPane(m, 1, garageKind, 1);
+    loadPane(m, 0, repositoryKind, 1);
+    EXPECT_EQ(readWhole(config / "publishe.cri"), readWhole(remote / "published.cri"));
+    ASSERT_EQ(m.carLists[0].count, 2);
+    const CarEntry& alpha = m.carLists[0].cars[carIndex(m, 0, "abcd")];
+    EXPECT_EQ(alpha.author, "Ann");
+    EXPECT_EQ(alpha.location, -1);
+    EXPECT_EQ(fileNames(alpha), (std::vector<std::string>{"CARABCD.RES"}));
+
+    selectCars(m, 0, {"abcd", "efgh"});
+    m.pendingAction = actionDrop;
+    dispatchPendingAction(m);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded. 1 failed");
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+    EXPECT_EQ(listedIds(m, 1), (std::vector<std::string>{"abcd"}));
+    EXPECT_EQ(folderNames(config), (std::vector<std::string>{"publishe.cri"}));
 }
