@@ -404,8 +404,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
 
 TEST_F(DownloadFixture, FromAPublishedListToADroppedDownload) {
     // The list is published, fetched into "publishe.cri" when its pane opens
-    // ("always"), and a
-    // drop of its cars onto the garage pane downloads them.
+    // ("always"), and a drop of its cars onto the garage pane downloads them.
     const fs::path staging = w.temp.folder("staging-e2e");
     writeCar(staging, "abcd", "Alpha");
     zipFolder(staging, remote / "abcd.zip");
