@@ -2,7 +2,6 @@
 // the guards, the counts and their message, the extractor's command line and
 // output, and hostile values from a downloaded list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -368,7 +367,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     const fs::path here = w.temp.folder("cwd");
     const fs::path marker = w.temp.root() / "marker";
     const fs::path previous = fs::current_path();
-    ASSERT_EQ(chdir(here.c_str()), 0);
+    fs::current_path(here);
 
     // A garage whose path holds quotes, blanks and shell syntax.
     const fs::path awkward = w.temp.folder("my 'garage' & $(touch marker) `id` \"co\"; |x");
@@ -385,7 +384,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     downloadCars(m, 0);
     const std::string message = m.messageLine;
     const std::vector<std::string> stray = folderNames(here);
-    ASSERT_EQ(chdir(previous.c_str()), 0);
+    fs::current_path(previous);
 
     EXPECT_EQ(message, "1 cars downloaded. 3 failed");
     EXPECT_TRUE(hasCarFiles(awkward, "abcd"));
