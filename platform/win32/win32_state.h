@@ -24,6 +24,7 @@ struct Win32State {
     int scale = 1;                 // window pixels per screen pixel (2 for 320 x 200)
     std::string caption;           // code page 437
     std::deque<std::string> keys;  // key texts not yet read by pollKey
+    bool closeRequested = false;   // the close button, seen during the current pump
     wchar_t highSurrogate = 0;     // first half of a typed character outside the BMP
     int wheel = 0;                 // accumulated notches, positive away from the user
     int wheelRemainder = 0;        // wheel delta short of a whole notch

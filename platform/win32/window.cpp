@@ -66,8 +66,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     Win32State& state = win32State();
     switch (message) {
     case WM_CLOSE:
-        // The program decides: the close button is a key like any other.
-        queueKey(namedKeyText(NamedKey::closeButton));
+        // The program decides: the close button is a key like any other,
+        // queued once the pump has taken in the input that came before it.
+        state.closeRequested = true;
         return 0;
     case WM_KEYDOWN:
         queueKey(keyDownText(wParam));
@@ -166,6 +167,13 @@ void pumpMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
+    // A close request may arrive as a posted message, which the system hands
+    // out ahead of keys typed earlier; it follows them in the key queue.
+    Win32State& state = win32State();
+    if (state.closeRequested) {
+        state.closeRequested = false;
+        queueKey(namedKeyText(NamedKey::closeButton));
     }
 }
 

@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# The Windows programs in real windows under wine and their own Xvfb: the echo
+# program's picture, keys, held keys, mouse, scaled message screen, waits and
+# close button; then wrenbay.exe on a generated game folder, whose first frame
+# equals the headless rendering and which ends with status 0 on Esc and on the
+# close button, rewriting wrenbay.cfg.
+#   WRENBAY_WINDOWS_BUILD  the cross build (app/wrenbay.exe, tests/win32/win32_echo.exe)
+#   WRENBAY_HOST_BUILD     a Linux build with tools/sample, headless_frame, send_close
+#   WINEPREFIX             a prepared wine prefix
+set -euo pipefail
+
+windows=${WRENBAY_WINDOWS_BUILD:?WRENBAY_WINDOWS_BUILD must name the cross build}
+host=${WRENBAY_HOST_BUILD:?WRENBAY_HOST_BUILD must name the Linux build}
+windows=$(cd "$windows" && pwd)
+host=$(cd "$host" && pwd)
+: "${WINEPREFIX:?WINEPREFIX must name a prepared wine prefix}"
+export WINEDEBUG=-all
+wrenbay=$windows/app/wrenbay.exe
+echo_tool=$windows/tests/win32/win32_echo.exe
+sample=$host/tools/sample
+frame=$host/tools/headless_frame
+close_tool=$host/tools/send_close
+convert=/usr/bin/convert
+import=/usr/bin/import
+compare=/usr/bin/compare
+caption='Wrenbay echo'
+
+for file in "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"; do
+    [ -f "$file" ] || { echo "FAIL: $file is not built" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+out=$work/echo.txt
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$out" ]; then echo "--- output:" >&2; cat "$out" >&2; fi
+    if [ -f "$work/app.err" ]; then echo "--- errors:" >&2; tail -20 "$work/app.err" >&2; fi
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(tr -d '\n' <"$work/display")
+
+# A Windows console program ends its lines with CR LF.
+lines() { tr -d '\r' <"$out"; }
+wait_line() {
+    for _ in $(seq 200); do
+        lines | grep -qxF "$1" && return 0
+        sleep 0.1
+    done
+    fail "no line '$1'"
+}
+mark() { lines | wc -l; }
+lines_since() { lines | tail -n +$(($1 + 1)) | grep "^$2 " || true; }
+expect_lines() {  # mark word expected-lines...
+    local since=$1 word=$2
+    shift 2
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    actual=$(lines_since "$since" "$word")
+    [ "$actual" = "$expected" ] || fail "$word lines differ; expected:
+$expected
+got:
+$actual"
+}
+
+# Without a window manager nobody gives the new window the keyboard focus,
+# and wine passes keys only to a window that has it; do what a window manager
+# (or Windows itself) does for a program's first window.
+give_focus() {
+    for _ in $(seq 50); do
+        if xdotool windowfocus "$wid" 2>/dev/null; then
+            sleep 0.5  # wine maps and settles the window, then the focus must still be there
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
+        fi
+        sleep 0.1
+    done
+    fail "window $wid never took the focus"
+}
+
+start_echo() {
+    : >"$out"
+    wine "$echo_tool" "$@" >"$out" 2>"$work/app.err" &
+    app_pid=$!
+    wid=$(timeout 30 xdotool search --sync --name "^$caption\$" | head -1) || fail "no window '$caption' appeared"
+    give_focus
+    wait_line ready
+}
+
+expect_geometry() {
+    local geometry hints
+    geometry=$(xdotool getwindowgeometry --shell "$wid")
+    grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
+        fail "window is not $1 x $2: $geometry"
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+    grep -q "minimum size: $1 by $2" <<<"$hints" && grep -q "maximum size: $1 by $2" <<<"$hints" ||
+        fail "window size is not fixed at $1 x $2: $hints"
+}
+
+pixel() {  # shot x y -> #RRGGBB
+    "$convert" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+expect_pixels() {
+    local shot=$work/shot.png first
+    read -r -a first <<<"$1"
+    for _ in $(seq 20); do
+        "$import" -window "$wid" "$shot" 2>/dev/null && [ "$(pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
+        sleep 0.2
+    done
+    local spec x y colour got
+    for spec in "$@"; do
+        read -r x y colour <<<"$spec"
+        got=$(pixel "$shot" "$x" "$y")
+        [ "$got" = "$colour" ] || fail "pixel ($x, $y) is $got, expected $colour"
+    done
+}
+
+expect_exit() {  # what
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "$1 ended the program with status $status"
+}
+
+close_and_expect_exit() {
+    "$close_tool" "$wid" || fail "send_close could not reach window $wid"
+    wait_line "key 255 107"
+    wait_line closed
+    expect_exit "the close button"
+}
+
+# ---- the main screen: picture, keys, held keys, mouse, close button
+
+start_echo screen 400 300 120
+expect_geometry 400 300
+expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
+    "10 10 #FF0000" "49 39 #FF0000" "9 9 #000000" "50 40 #000000" \
+    "390 290 #00FFFF" "399 299 #00FFFF" "389 289 #000000" "200 200 #000000"
+glyph_pixels=$(lines | sed -n 's/^glyph-pixels //p')
+all_yellow=$("$convert" "$work/shot.png" -depth 8 txt:- | grep -c '#FFFF00' || true)
+[ "$glyph_pixels" -gt 0 ] && [ "$all_yellow" = "$glyph_pixels" ] ||
+    fail "yellow text pixels: $all_yellow, expected $glyph_pixels"
+
+xdotool mousemove --window "$wid" 50 60
+wait_line "mouse 50 60 0 0"
+m=$(mark)
+xdotool key a b shift+a 1 space ctrl+a ctrl+q Return KP_Enter Escape BackSpace Tab \
+    Up Down Left Right Home End Delete eacute
+wait_line "key 130"
+expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 17" "key 13" "key 13" \
+    "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
+    "key 255 79" "key 255 83" "key 130"
+
+# Typed text outside ASCII arrives in code page 437; characters it lacks do not arrive.
+m=$(mark)
+xdotool key udiaeresis sterling EuroSign ntilde agrave z
+wait_line "key 122"
+expect_lines "$m" key "key 129" "key 156" "key 164" "key 133" "key 122"
+
+# Held keys by X keycode: 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
+m=$(mark)
+for held in "50 42" "62 54" "37 29" "105 29"; do
+    read -r keycode scan <<<"$held"
+    xdotool keydown "$keycode"
+    wait_line "held $scan 1"
+    xdotool keyup "$keycode"
+    for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
+done
+expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
+[ -z "$(lines_since "$m" key)" ] || fail "held modifiers typed keys: $(lines_since "$m" key)"
+
+# Buttons: a quick click is still seen once; the wheel away from the user rises.
+m=$(mark)
+xdotool click 1;  wait_line "mouse 50 60 0 1"
+sleep 0.2
+xdotool click 3;  wait_line "mouse 50 60 0 2"
+sleep 0.2
+xdotool click 2;  wait_line "mouse 50 60 0 4"
+sleep 0.2
+xdotool mousedown 1; wait_line "mouse 50 60 0 1"
+xdotool mousedown 3; wait_line "mouse 50 60 0 3"
+xdotool mousemove --window "$wid" 70 80; wait_line "mouse 70 80 0 3"
+xdotool mouseup 1;   wait_line "mouse 70 80 0 2"
+xdotool mouseup 3;   wait_line "mouse 70 80 0 0"
+xdotool click 4; wait_line "mouse 70 80 1 0"
+xdotool click 4; wait_line "mouse 70 80 2 0"
+xdotool click 5; wait_line "mouse 70 80 1 0"
+xdotool click 5; wait_line "mouse 70 80 0 0"
+xdotool click 5; wait_line "mouse 70 80 -1 0"
+expect_lines "$m" mouse "mouse 50 60 0 1" "mouse 50 60 0 0" "mouse 50 60 0 2" "mouse 50 60 0 0" \
+    "mouse 50 60 0 4" "mouse 50 60 0 0" "mouse 50 60 0 1" "mouse 50 60 0 3" "mouse 70 80 0 3" \
+    "mouse 70 80 0 2" "mouse 70 80 0 0" "mouse 70 80 1 0" "mouse 70 80 2 0" \
+    "mouse 70 80 1 0" "mouse 70 80 0 0" "mouse 70 80 -1 0"
+
+# Outside the window all four read -1; back inside, the wheel count is kept.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + WIDTH + 5)) $((Y + 5))
+wait_line "mouse -1 -1 -1 -1"
+xdotool mousemove --window "$wid" 399 299
+wait_line "mouse 399 299 -1 0"
+close_and_expect_exit
+
+# ---- the 320 x 200 message screen, shown scaled by 2
+
+start_echo message 320 120
+expect_geometry 640 400
+expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
+    "639 399 #00FFFF" "620 380 #00FFFF" "619 379 #000000"
+xdotool mousemove --window "$wid" 101 61
+wait_line "mouse 50 30 0 0"
+xdotool mousemove --window "$wid" 639 399
+wait_line "mouse 319 199 0 0"
+xdotool key x
+wait_line "key 120"
+close_and_expect_exit
+
+# ---- waitKey, and a long sleep that a key ends early, the key staying
+
+start_echo waits 120
+xdotool mousemove --window "$wid" 20 20
+sleep 0.3
+[ -z "$(lines | grep '^waited' || true)" ] || fail "waitKey returned before any key"
+xdotool key w
+wait_line "waited 119"
+wait_line sleeping
+xdotool key Down
+wait_line slept
+wait_line "key 255 80"
+close_and_expect_exit
+
+# ---- keys typed while the program is busy wait, up to 64; the close
+# button is kept even then
+
+start_echo busy 'Z:'"${work//\//\\}"'\wake' 120
+wait_line busy
+xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
+"$close_tool" "$wid" || fail "send_close could not reach window $wid"
+sleep 0.5
+touch "$work/wake"
+wait_line closed
+[ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
+[ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || fail "the close button was not kept after a full key queue"
+expect_exit "the busy run"
+
+# ---- wrenbay.exe on a generated game folder
+
+out=$work/app.out
+"$sample" "$work/demo" >/dev/null || fail "sample folder not written"
+cd "$work/demo"
+: >defmat.txt  # the current folder is the data folder
+sed -i '/^[[:space:]]*lastupdate/Id' wrenbay.cfg
+"$frame" "$work/headless.ppm" || fail "headless_frame failed"
+# The Windows program reads the same folders by drive letter and backslashes.
+sed -i -e 's#=/#=Z:/#' -e 's#|/#|Z:/#' -e '/^\(stunts\|garage\)/ s#/#\\#g' wrenbay.cfg
+grep -q '^stunts=Z:\\' wrenbay.cfg || fail "the sample configuration has no stunts line to convert"
+cp wrenbay.cfg "$work/before.cfg"
+
+start_wrenbay() {
+    : >"$out"
+    wine "$wrenbay" >"$out" 2>"$work/app.err" &
+    app_pid=$!
+    wid=$(timeout 30 xdotool search --sync --name '^Wrenbay 1.2$' | head -1) || true
+    [ -n "$wid" ] || fail "no window named Wrenbay 1.2"
+    give_focus
+}
+
+expect_saved_exit() {
+    expect_exit "$1"
+    cmp -s wrenbay.cfg "$work/before.cfg" && fail "$1 did not rewrite wrenbay.cfg"
+    grep -qi '^lastupdate' wrenbay.cfg || fail "$1: no lastupdate line in wrenbay.cfg"
+    grep -q '^stunts=Z:\\' wrenbay.cfg || fail "$1: the game folder was not kept in wrenbay.cfg"
+    cp "$work/before.cfg" wrenbay.cfg
+}
+
+xdotool mousemove 1270 1010  # off the window: no row is highlighted
+start_wrenbay
+diff=unknown
+for _ in $(seq 50); do
+    sleep 0.2
+    "$import" -window "$wid" "$work/window.png" 2>/dev/null || continue
+    diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
+    [ "$diff" = 0 ] && break
+done
+[ "$diff" = 0 ] || fail "the window differs from the headless frame in $diff pixels"
+xdotool key Escape
+expect_saved_exit "Esc"
+
+start_wrenbay
+sleep 0.5
+"$close_tool" "$wid" || fail "send_close failed"
+expect_saved_exit "the close button"
+echo "PASS: Windows window test"
