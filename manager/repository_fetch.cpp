@@ -66,7 +66,9 @@ void fetchUrl(std::string_view url, std::string_view file) {
     std::string urlArgument, fileArgument;
     if (!commandArgument(url, false, urlArgument) || !commandArgument(file, true, fileArgument)) return;
     File command;
-    openCommand(command, "curl " + urlArgument + " -so " + fileArgument);
+    // -f: an error answer of the server writes nothing, so it never passes for
+    // a list; -g: brackets and braces in a URL are not curl's patterns.
+    openCommand(command, "curl -g -f " + urlArgument + " -so " + fileArgument);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
 }
