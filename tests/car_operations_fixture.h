@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/common/text_rules.h"
 #include "tools/resource_writer.h"
+#include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -47,35 +47,12 @@ inline std::string readWhole(const fs::path& path) {
     return text.str();
 }
 
-class TempFolder {
+// A scratch folder whose sub-folders come as paths, to be joined with `/`.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder() {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path candidate = fs::temp_directory_path() / ("wrenbay-ops-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                root_ = candidate;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no temporary folder";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& root() const { return root_; }
+    TempFolder() : ScratchFolder("wrenbay-ops-") {}
     // A sub-folder, made when missing.
-    fs::path folder(const std::string& name) const {
-        fs::create_directories(root_ / name);
-        return root_ / name;
-    }
-
-private:
-    fs::path root_;
+    fs::path folder(const std::string& name) const { return ScratchFolder::folder(name); }
 };
 
 // Writes the car's files into folder: a resource file whose "gnam" holds the

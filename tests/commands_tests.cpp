@@ -8,29 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("wrenbay-commands-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,9 +67,9 @@ TEST(Commands, TheCommandReadsNothingFromTheProgramsInput) {
 }
 
 TEST(Commands, ClosingWaitsForTheCommand) {
-    TempFolder folder;
+    ScratchFolder folder;
     for (const std::string prefix : {"", "exec >/dev/null; "}) {
-        const std::string marker = folder / "done";
+        const std::string marker = folder.file("done");
         fs::remove(marker);
         File command;
         ASSERT_EQ(openCommand(command, prefix + "sleep 0.3; echo written > '" + marker + "'"), 0);
@@ -94,9 +80,9 @@ TEST(Commands, ClosingWaitsForTheCommand) {
 }
 
 TEST(Commands, ACommandThatCannotStartReadsAsEnded) {
-    TempFolder folder;
+    ScratchFolder folder;
     File command;
-    openCommand(command, folder / "no-such-program 2>/dev/null");
+    openCommand(command, folder.file("no-such-program 2>/dev/null"));
     EXPECT_TRUE(endOfFile(command));
     EXPECT_EQ(readLine(command), "");
     closeFile(command);
@@ -108,12 +94,12 @@ TEST(Commands, ACommandThatCannotStartReadsAsEnded) {
 }
 
 TEST(Commands, QuotedValuesArriveAsOneUnchangedArgument) {
-    TempFolder folder;
+    ScratchFolder folder;
     // The script records how many arguments it got and the first one's bytes.
-    const std::string script = folder / "record.sh";
-    std::ofstream(script) << "printf '%s' \"$#\" > '" << folder / "count" << "'\n"
-                          << "printf '%s' \"$1\" > '" << folder / "first" << "'\n";
-    const std::string injected = folder / "injected";
+    const std::string script = folder.file("record.sh");
+    std::ofstream(script) << "printf '%s' \"$#\" > '" << folder.file("count") << "'\n"
+                          << "printf '%s' \"$1\" > '" << folder.file("first") << "'\n";
+    const std::string injected = folder.file("injected");
     for (const std::string& value : std::vector<std::string>{
              "plain",
              "two words",
@@ -133,9 +119,9 @@ TEST(Commands, QuotedValuesArriveAsOneUnchangedArgument) {
         std::string argument;
         ASSERT_TRUE(commandArgument(value, false, argument)) << value;
         EXPECT_EQ(outputOf("sh '" + script + "' " + argument), std::vector<std::string>{}) << value;
-        EXPECT_EQ(bytesOf(folder / "count"), "1") << value;
-        EXPECT_EQ(bytesOf(folder / "first"), value) << value;
-        EXPECT_FALSE(fs::exists(folder / "injected")) << value;
+        EXPECT_EQ(bytesOf(folder.file("count")), "1") << value;
+        EXPECT_EQ(bytesOf(folder.file("first")), value) << value;
+        EXPECT_FALSE(fs::exists(folder.file("injected"))) << value;
     }
 }
 
@@ -152,16 +138,16 @@ TEST(Commands, ValuesBeginningWithADashAreRefused) {
 }
 
 TEST(Commands, PathsArePutInTheSystemsForm) {
-    TempFolder folder;
-    fs::create_directories(folder.path / "CARS");
-    std::ofstream(folder.path / "CARS" / "CARCOUN.ZIP") << "x";
+    ScratchFolder folder;
+    fs::create_directories(folder.root() / "CARS");
+    std::ofstream(folder.root() / "CARS" / "CARCOUN.ZIP") << "x";
     const char* saved = std::getenv("WRENBAY_DRIVE_C");
     const std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("WRENBAY_DRIVE_C", folder.path.c_str(), 1);
-    EXPECT_EQ(quoted("C:\\cars\\carcoun.zip", true), "'" + folder / "CARS/CARCOUN.ZIP" + "'");
-    EXPECT_EQ(quoted("C:\\cars\\new.zip", true), "'" + folder / "CARS/new.zip" + "'");
+    setenv("WRENBAY_DRIVE_C", folder.path().c_str(), 1);
+    EXPECT_EQ(quoted("C:\\cars\\carcoun.zip", true), "'" + folder.file("CARS/CARCOUN.ZIP") + "'");
+    EXPECT_EQ(quoted("C:\\cars\\new.zip", true), "'" + folder.file("CARS/new.zip") + "'");
     EXPECT_EQ(quoted(".\\temp.3sh", true), "'./temp.3sh'");
-    EXPECT_EQ(quoted("C:\\it's", true), "'" + folder / "it'\\''s" + "'");
+    EXPECT_EQ(quoted("C:\\it's", true), "'" + folder.file("it'\\''s") + "'");
     EXPECT_EQ(quoted("a\\b", false), "'a\\b'");
     EXPECT_EQ(quoted("Q:\\nowhere", true), "<refused>");
     if (old) setenv("WRENBAY_DRIVE_C", old->c_str(), 1);

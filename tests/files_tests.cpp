@@ -9,32 +9,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder of its own, removed with everything in it afterwards.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("wrenbay-files-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 // Sets (or with nullopt removes) an environment variable for one test.
 struct ScopedVariable {
@@ -84,74 +68,74 @@ int openDescriptors() {
 }  // namespace
 
 TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
-    TempFolder folder;
-    writeBytesTo(folder / "CARCOUN.RES", "top");
-    writeBytesTo(folder / "DIR/CARCOUN.RES", "inner");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("CARCOUN.RES"), "top");
+    writeBytesTo(folder.file("DIR/CARCOUN.RES"), "inner");
     for (const auto& [asked, expected, content] : {
              std::tuple{std::string("carcoun.res"), std::string("CARCOUN.RES"), "top"},
              {"Dir\\carcoun.res", "DIR/CARCOUN.RES", "inner"},
              {"dir/CarCoun.Res", "DIR/CARCOUN.RES", "inner"},
          }) {
-        const std::string path = folder / asked;
+        const std::string path = folder.file(asked);
         EXPECT_TRUE(fileExists(path)) << asked;
         EXPECT_EQ(fileLength(path), static_cast<long long>(std::string(content).size())) << asked;
-        EXPECT_EQ(nativePath(path), folder / expected) << asked;
+        EXPECT_EQ(nativePath(path), folder.file(expected)) << asked;
         EXPECT_EQ(linesOf(path), std::vector<std::string>{content}) << asked;
     }
     // The same with backslashes all the way: the folder part is found too.
-    std::string dosPath = folder.path.string() + "\\dir\\carcoun.res";
+    std::string dosPath = folder.path() + "\\dir\\carcoun.res";
     EXPECT_EQ(linesOf(dosPath), std::vector<std::string>{"inner"});
 }
 
 TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
-    TempFolder folder;
-    writeBytesTo(folder / "a.txt", "lower");
-    writeBytesTo(folder / "A.TXT", "upper");
-    EXPECT_EQ(linesOf(folder / "a.txt"), std::vector<std::string>{"lower"});
-    EXPECT_EQ(linesOf(folder / "A.TXT"), std::vector<std::string>{"upper"});
-    const std::vector<std::string> either = linesOf(folder / "A.txt");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("a.txt"), "lower");
+    writeBytesTo(folder.file("A.TXT"), "upper");
+    EXPECT_EQ(linesOf(folder.file("a.txt")), std::vector<std::string>{"lower"});
+    EXPECT_EQ(linesOf(folder.file("A.TXT")), std::vector<std::string>{"upper"});
+    const std::vector<std::string> either = linesOf(folder.file("A.txt"));
     EXPECT_TRUE(either == std::vector<std::string>{"lower"} || either == std::vector<std::string>{"upper"});
 }
 
 TEST(LetterCase, NewFilesTakeTheSpellingOfAnExistingOne) {
-    TempFolder folder;
-    writeBytesTo(folder / "FOO.TXT", "old");
-    writeBytesTo(folder / "SRC.BIN", "copied");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("FOO.TXT"), "old");
+    writeBytesTo(folder.file("SRC.BIN"), "copied");
 
     File file;
-    ASSERT_EQ(openFile(file, folder / "foo.txt", FileMode::textOutput), 0);
+    ASSERT_EQ(openFile(file, folder.file("foo.txt"), FileMode::textOutput), 0);
     EXPECT_TRUE(writeLine(file, "new"));
     closeFile(file);
-    EXPECT_EQ(bytesOf(folder / "FOO.TXT"), "new\r\n");
+    EXPECT_EQ(bytesOf(folder.file("FOO.TXT")), "new\r\n");
 
-    ASSERT_EQ(openFile(file, folder / "Foo.Txt", FileMode::binaryWrite), 0);
+    ASSERT_EQ(openFile(file, folder.file("Foo.Txt"), FileMode::binaryWrite), 0);
     EXPECT_TRUE(writeBytes(file, 0, "N", 1));
     closeFile(file);
-    EXPECT_EQ(bytesOf(folder / "FOO.TXT"), "New\r\n");
+    EXPECT_EQ(bytesOf(folder.file("FOO.TXT")), "New\r\n");
 
-    EXPECT_EQ(copyFile(folder / "SRC.BIN", folder / "foo.TXT"), 0);
-    EXPECT_EQ(bytesOf(folder / "FOO.TXT"), "copied");
-    EXPECT_EQ(makeFolder(folder / "foo.txt"), -1);
+    EXPECT_EQ(copyFile(folder.file("SRC.BIN"), folder.file("foo.TXT")), 0);
+    EXPECT_EQ(bytesOf(folder.file("FOO.TXT")), "copied");
+    EXPECT_EQ(makeFolder(folder.file("foo.txt")), -1);
 
     // Without another spelling a new name stays exactly as given.
-    ASSERT_EQ(openFile(file, folder / "Brand.New", FileMode::textOutput), 0);
+    ASSERT_EQ(openFile(file, folder.file("Brand.New"), FileMode::textOutput), 0);
     closeFile(file);
-    EXPECT_EQ(makeFolder(folder / "Sub.Folder"), 0);
+    EXPECT_EQ(makeFolder(folder.file("Sub.Folder")), 0);
     // A new file in a folder named in another case goes into that folder.
-    ASSERT_EQ(openFile(file, folder.path.string() + "\\SUB.FOLDER\\Inner.Txt", FileMode::textOutput), 0);
+    ASSERT_EQ(openFile(file, folder.path() + "\\SUB.FOLDER\\Inner.Txt", FileMode::textOutput), 0);
     closeFile(file);
-    EXPECT_EQ(makeFolder(folder / "sub.folder/Deeper"), 0);
-    EXPECT_EQ(namesIn(folder.path / "Sub.Folder"), (std::vector<std::string>{"Deeper", "Inner.Txt"}));
-    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"Brand.New", "FOO.TXT", "SRC.BIN", "Sub.Folder"}));
+    EXPECT_EQ(makeFolder(folder.file("sub.folder/Deeper")), 0);
+    EXPECT_EQ(namesIn(folder.root() / "Sub.Folder"), (std::vector<std::string>{"Deeper", "Inner.Txt"}));
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"Brand.New", "FOO.TXT", "SRC.BIN", "Sub.Folder"}));
 }
 
 TEST(Existence, FilesAndFolders) {
-    TempFolder folder;
-    writeBytesTo(folder / "FILE.DAT", "x");
-    fs::create_directory(folder / "Folder");
-    fs::create_symlink(folder / "FILE.DAT", folder / "filelink");
-    fs::create_symlink(folder / "Folder", folder / "folderlink");
-    fs::create_symlink(folder / "missing", folder / "broken");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("FILE.DAT"), "x");
+    fs::create_directory(folder.file("Folder"));
+    fs::create_symlink(folder.file("FILE.DAT"), folder.file("filelink"));
+    fs::create_symlink(folder.file("Folder"), folder.file("folderlink"));
+    fs::create_symlink(folder.file("missing"), folder.file("broken"));
     for (const auto& [name, isFile, isFolder] : {
              std::tuple{"FILE.DAT", true, false},
              {"file.dat", true, false},
@@ -163,36 +147,36 @@ TEST(Existence, FilesAndFolders) {
              {"missing", false, false},
              {"FILE.DAT/below", false, false},
          }) {
-        EXPECT_EQ(fileExists(folder / name), isFile) << name;
-        EXPECT_EQ(folderExists(folder / name), isFolder) << name;
+        EXPECT_EQ(fileExists(folder.file(name)), isFile) << name;
+        EXPECT_EQ(folderExists(folder.file(name)), isFolder) << name;
     }
     EXPECT_FALSE(fileExists(""));
     // A NUL inside a path must not cut it short to another, existing one.
-    const std::string withNul = folder / std::string("FILE.DAT\0/x", 11);
+    const std::string withNul = folder.file(std::string("FILE.DAT\0/x", 11));
     EXPECT_FALSE(fileExists(withNul));
-    EXPECT_FALSE(folderExists(folder / std::string("Folder\0x", 8)));
+    EXPECT_FALSE(folderExists(folder.file(std::string("Folder\0x", 8))));
     File file;
     EXPECT_EQ(openFile(file, withNul, FileMode::textOutput), 2);
     EXPECT_EQ(deleteFile(withNul), ENOENT);
-    EXPECT_TRUE(fs::exists(folder / "FILE.DAT"));
-    EXPECT_EQ(fileLength(folder / "Folder"), 0);
-    EXPECT_EQ(fileLength(folder / "missing"), 0);
+    EXPECT_TRUE(fs::exists(folder.file("FILE.DAT")));
+    EXPECT_EQ(fileLength(folder.file("Folder")), 0);
+    EXPECT_EQ(fileLength(folder.file("missing")), 0);
 }
 
 TEST(DriveMapping, DriveLettersNameTheirFolders) {
-    TempFolder folder;
-    const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path.string());
+    ScratchFolder folder;
+    const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path());
     const ScopedVariable driveD("WRENBAY_DRIVE_D", std::nullopt);
     const ScopedVariable driveQ("WRENBAY_DRIVE_Q", std::nullopt);
-    writeBytesTo(folder / "x/y.txt", "drive");
+    writeBytesTo(folder.file("x/y.txt"), "drive");
 
     for (const char* path : {"C:\\x\\y.txt", "c:\\X\\Y.TXT", "C:/x/y.txt", "C:x\\y.txt"})
         EXPECT_EQ(linesOf(path), std::vector<std::string>{"drive"}) << path;
     for (const char* root : {"C:", "C:\\", "c:/"}) {
         EXPECT_TRUE(folderExists(root)) << root;
-        EXPECT_EQ(nativePath(root), folder.path.string()) << root;
+        EXPECT_EQ(nativePath(root), folder.path()) << root;
     }
-    EXPECT_EQ(nativePath("C:\\x\\new.txt"), folder / "x/new.txt");
+    EXPECT_EQ(nativePath("C:\\x\\new.txt"), folder.file("x/new.txt"));
     EXPECT_EQ(nativePath("D:\\cars"), "/media/cars");
     EXPECT_EQ(nativePath("E:\\"), "/mnt");
 
@@ -206,15 +190,15 @@ TEST(DriveMapping, DriveLettersNameTheirFolders) {
 }
 
 TEST(DriveMapping, DriveCIsTheHomeFolderByDefault) {
-    TempFolder folder;
+    ScratchFolder folder;
     const ScopedVariable driveC("WRENBAY_DRIVE_C", std::nullopt);
-    const ScopedVariable home("HOME", folder.path.string());
-    EXPECT_EQ(nativePath("C:\\"), folder.path.string());
+    const ScopedVariable home("HOME", folder.path());
+    EXPECT_EQ(nativePath("C:\\"), folder.path());
     EXPECT_TRUE(folderExists("C:"));
 }
 
 TEST(TextFiles, LinesByTheTextFileConvention) {
-    TempFolder folder;
+    ScratchFolder folder;
     using Case = std::pair<std::string, std::vector<std::string>>;
     std::vector<Case> cases{
              {"", {}},
@@ -231,16 +215,16 @@ TEST(TextFiles, LinesByTheTextFileConvention) {
         cases.push_back({line + "\r\nend", {line, "end"}});
     }
     for (const auto& [bytes, expected] : cases) {
-        writeBytesTo(folder / "lines.txt", bytes);
-        EXPECT_EQ(linesOf(folder / "lines.txt"), expected) << bytes.substr(0, 20);
+        writeBytesTo(folder.file("lines.txt"), bytes);
+        EXPECT_EQ(linesOf(folder.file("lines.txt")), expected) << bytes.substr(0, 20);
     }
 }
 
 TEST(TextFiles, ReadLineAtTheEndGivesEmptyText) {
-    TempFolder folder;
-    writeBytesTo(folder / "one.txt", "only\n");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("one.txt"), "only\n");
     File file;
-    ASSERT_EQ(openFile(file, folder / "one.txt", FileMode::textInput), 0);
+    ASSERT_EQ(openFile(file, folder.file("one.txt"), FileMode::textInput), 0);
     EXPECT_EQ(readLine(file), "only");
     EXPECT_TRUE(endOfFile(file));
     EXPECT_EQ(readLine(file), "");
@@ -251,28 +235,28 @@ TEST(TextFiles, ReadLineAtTheEndGivesEmptyText) {
 }
 
 TEST(TextFiles, WriteLineEndsEachLineWithCrLfAndOutputTruncates) {
-    TempFolder folder;
-    writeBytesTo(folder / "out.txt", "a much longer old content\r\n");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("out.txt"), "a much longer old content\r\n");
     File file;
-    ASSERT_EQ(openFile(file, folder / "out.txt", FileMode::textOutput), 0);
+    ASSERT_EQ(openFile(file, folder.file("out.txt"), FileMode::textOutput), 0);
     EXPECT_TRUE(writeLine(file, "one"));
     EXPECT_TRUE(writeLine(file, ""));
     EXPECT_TRUE(writeLine(file, "two"));
     EXPECT_FALSE(readBytes(file, 0, nullptr, 0));
     closeFile(file);
-    EXPECT_EQ(bytesOf(folder / "out.txt"), "one\r\n\r\ntwo\r\n");
+    EXPECT_EQ(bytesOf(folder.file("out.txt")), "one\r\n\r\ntwo\r\n");
     EXPECT_FALSE(writeLine(file, "closed"));
 
-    ASSERT_EQ(openFile(file, folder / "out.txt", FileMode::textInput), 0);
+    ASSERT_EQ(openFile(file, folder.file("out.txt"), FileMode::textInput), 0);
     EXPECT_FALSE(writeLine(file, "read only"));
     closeFile(file);
 }
 
 TEST(BinaryFiles, ReadsPastTheEndGiveZeros) {
-    TempFolder folder;
-    writeBytesTo(folder / "data.bin", "ABC");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("data.bin"), "ABC");
     File file;
-    ASSERT_EQ(openFile(file, folder / "data.bin", FileMode::binaryRead), 0);
+    ASSERT_EQ(openFile(file, folder.file("data.bin"), FileMode::binaryRead), 0);
     EXPECT_EQ(openFileSize(file), 3);
     char bytes[5];
     std::fill(std::begin(bytes), std::end(bytes), '?');
@@ -293,10 +277,10 @@ TEST(BinaryFiles, ReadsPastTheEndGiveZeros) {
 }
 
 TEST(BinaryFiles, BinaryWriteKeepsTheContentAndCreatesMissingFiles) {
-    TempFolder folder;
-    writeBytesTo(folder / "keep.bin", "HELLO");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("keep.bin"), "HELLO");
     File file;
-    ASSERT_EQ(openFile(file, folder / "keep.bin", FileMode::binaryWrite), 0);
+    ASSERT_EQ(openFile(file, folder.file("keep.bin"), FileMode::binaryWrite), 0);
     EXPECT_TRUE(writeBytes(file, 0, "J", 1));
     char second = 0;
     EXPECT_TRUE(readBytes(file, currentPosition, &second, 1));
@@ -305,26 +289,26 @@ TEST(BinaryFiles, BinaryWriteKeepsTheContentAndCreatesMissingFiles) {
     EXPECT_TRUE(writeBytes(file, 7, "!", 1));
     EXPECT_EQ(openFileSize(file), 8);
     closeFile(file);
-    EXPECT_EQ(bytesOf(folder / "keep.bin"), std::string("JEllO\0\0!", 8));
+    EXPECT_EQ(bytesOf(folder.file("keep.bin")), std::string("JEllO\0\0!", 8));
 
-    ASSERT_EQ(openFile(file, folder / "made.bin", FileMode::binaryWrite), 0);
+    ASSERT_EQ(openFile(file, folder.file("made.bin"), FileMode::binaryWrite), 0);
     EXPECT_TRUE(writeBytes(file, 0, "\x01\x02", 2));
     closeFile(file);
-    EXPECT_EQ(bytesOf(folder / "made.bin"), "\x01\x02");
+    EXPECT_EQ(bytesOf(folder.file("made.bin")), "\x01\x02");
 }
 
 TEST(Opening, FailuresGiveTwoAndLeaveTheFileClosed) {
-    TempFolder folder;
-    writeBytesTo(folder / "plain", "x");
-    fs::create_directory(folder / "folder");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("plain"), "x");
+    fs::create_directory(folder.file("folder"));
     for (const auto& [path, mode] : {
-             std::pair{folder / "missing", FileMode::textInput},
-             {folder / "missing", FileMode::binaryRead},
-             {folder / "folder", FileMode::textInput},
-             {folder / "folder", FileMode::binaryWrite},
-             {folder / "plain/below", FileMode::textOutput},
-             {folder / "plain/below", FileMode::binaryWrite},
-             {folder / "no/such/folder.txt", FileMode::textOutput},
+             std::pair{folder.file("missing"), FileMode::textInput},
+             {folder.file("missing"), FileMode::binaryRead},
+             {folder.file("folder"), FileMode::textInput},
+             {folder.file("folder"), FileMode::binaryWrite},
+             {folder.file("plain/below"), FileMode::textOutput},
+             {folder.file("plain/below"), FileMode::binaryWrite},
+             {folder.file("no/such/folder.txt"), FileMode::textOutput},
              {std::string(), FileMode::textOutput},
          }) {
         File file;
@@ -332,99 +316,99 @@ TEST(Opening, FailuresGiveTwoAndLeaveTheFileClosed) {
         EXPECT_EQ(file.handle, 0) << path;
         EXPECT_TRUE(endOfFile(file));
     }
-    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_FALSE(fs::exists(folder.file("missing")));
 }
 
 TEST(Copies, CopyCreatesAndReplaces) {
-    TempFolder folder;
-    writeBytesTo(folder / "SRC.RES", "fresh");
-    writeBytesTo(folder / "old.res", "a longer old content");
-    EXPECT_EQ(copyFile(folder / "src.res", folder / "new.res"), 0);
-    EXPECT_EQ(copyFile(folder / "SRC.RES", folder / "old.res"), 0);
-    EXPECT_EQ(bytesOf(folder / "new.res"), "fresh");
-    EXPECT_EQ(bytesOf(folder / "old.res"), "fresh");
-    EXPECT_EQ(copyFile(folder / "missing", folder / "none.res"), 1);
-    EXPECT_EQ(copyFile(folder / "SRC.RES", folder / "no/folder/x.res"), 1);
-    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"SRC.RES", "new.res", "old.res"}));
+    ScratchFolder folder;
+    writeBytesTo(folder.file("SRC.RES"), "fresh");
+    writeBytesTo(folder.file("old.res"), "a longer old content");
+    EXPECT_EQ(copyFile(folder.file("src.res"), folder.file("new.res")), 0);
+    EXPECT_EQ(copyFile(folder.file("SRC.RES"), folder.file("old.res")), 0);
+    EXPECT_EQ(bytesOf(folder.file("new.res")), "fresh");
+    EXPECT_EQ(bytesOf(folder.file("old.res")), "fresh");
+    EXPECT_EQ(copyFile(folder.file("missing"), folder.file("none.res")), 1);
+    EXPECT_EQ(copyFile(folder.file("SRC.RES"), folder.file("no/folder/x.res")), 1);
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"SRC.RES", "new.res", "old.res"}));
 }
 
 TEST(Copies, CopyOntoItselfIsRefusedAndKeepsTheFile) {
-    TempFolder folder;
-    writeBytesTo(folder / "CAR.RES", "only copy");
-    fs::create_symlink(folder / "CAR.RES", folder / "link.res");
-    for (const std::string& other : {folder / "car.res", folder / "./CAR.RES", folder / "link.res"}) {
-        EXPECT_TRUE(sameFile(folder / "CAR.RES", other)) << other;
-        EXPECT_EQ(copyFile(folder / "CAR.RES", other), 1) << other;
-        EXPECT_EQ(bytesOf(folder / "CAR.RES"), "only copy");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("CAR.RES"), "only copy");
+    fs::create_symlink(folder.file("CAR.RES"), folder.file("link.res"));
+    for (const std::string& other : {folder.file("car.res"), folder.file("./CAR.RES"), folder.file("link.res")}) {
+        EXPECT_TRUE(sameFile(folder.file("CAR.RES"), other)) << other;
+        EXPECT_EQ(copyFile(folder.file("CAR.RES"), other), 1) << other;
+        EXPECT_EQ(bytesOf(folder.file("CAR.RES")), "only copy");
     }
-    writeBytesTo(folder / "OTHER.RES", "only copy");
-    EXPECT_FALSE(sameFile(folder / "CAR.RES", folder / "OTHER.RES"));
-    EXPECT_FALSE(sameFile(folder / "CAR.RES", folder / "missing"));
-    EXPECT_FALSE(sameFile(folder / "missing", folder / "missing"));
+    writeBytesTo(folder.file("OTHER.RES"), "only copy");
+    EXPECT_FALSE(sameFile(folder.file("CAR.RES"), folder.file("OTHER.RES")));
+    EXPECT_FALSE(sameFile(folder.file("CAR.RES"), folder.file("missing")));
+    EXPECT_FALSE(sameFile(folder.file("missing"), folder.file("missing")));
 }
 
 TEST(FaultHooks, TheKthCopyFailsAndLeavesTheTarget) {
-    TempFolder folder;
-    writeBytesTo(folder / "src", std::string(200000, 's'));
-    writeBytesTo(folder / "kept", "old");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("src"), std::string(200000, 's'));
+    writeBytesTo(folder.file("kept"), "old");
     failCopyNumber(2);
-    EXPECT_EQ(copyFile(folder / "src", folder / "first"), 0);
-    EXPECT_EQ(copyFile(folder / "src", folder / "kept"), 1);
-    EXPECT_EQ(copyFile(folder / "src", folder / "third"), 0);
-    EXPECT_EQ(bytesOf(folder / "kept"), "old");
+    EXPECT_EQ(copyFile(folder.file("src"), folder.file("first")), 0);
+    EXPECT_EQ(copyFile(folder.file("src"), folder.file("kept")), 1);
+    EXPECT_EQ(copyFile(folder.file("src"), folder.file("third")), 0);
+    EXPECT_EQ(bytesOf(folder.file("kept")), "old");
 
     failCopyNumber(1);
-    EXPECT_EQ(copyFile(folder / "src", folder / "never"), 1);
+    EXPECT_EQ(copyFile(folder.file("src"), folder.file("never")), 1);
     failCopyNumber(3);
     failCopyNumber(0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(copyFile(folder / "src", folder / "again"), 0);
-    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"again", "first", "kept", "src", "third"}));
-    EXPECT_EQ(bytesOf(folder / "third"), std::string(200000, 's'));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(copyFile(folder.file("src"), folder.file("again")), 0);
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"again", "first", "kept", "src", "third"}));
+    EXPECT_EQ(bytesOf(folder.file("third")), std::string(200000, 's'));
 }
 
 TEST(FaultHooks, CreationBelowAFolderFails) {
-    TempFolder folder;
-    writeBytesTo(folder / "outside.txt", "source");
-    writeBytesTo(folder / "locked/EXISTING.TXT", "kept");
-    fs::create_directories(folder / "locked/deeper");
-    failCreationBelow(folder / "LOCKED");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("outside.txt"), "source");
+    writeBytesTo(folder.file("locked/EXISTING.TXT"), "kept");
+    fs::create_directories(folder.file("locked/deeper"));
+    failCreationBelow(folder.file("LOCKED"));
 
     File file;
-    for (const std::string& target : {folder / "locked/new.txt", folder / "locked/deeper/new.txt"}) {
+    for (const std::string& target : {folder.file("locked/new.txt"), folder.file("locked/deeper/new.txt")}) {
         EXPECT_EQ(openFile(file, target, FileMode::textOutput), 2) << target;
         EXPECT_EQ(openFile(file, target, FileMode::binaryWrite), 2) << target;
-        EXPECT_EQ(copyFile(folder / "outside.txt", target), 1) << target;
+        EXPECT_EQ(copyFile(folder.file("outside.txt"), target), 1) << target;
         EXPECT_EQ(makeFolder(target), -1) << target;
-        EXPECT_NE(renameFile(folder / "outside.txt", target), 0) << target;
+        EXPECT_NE(renameFile(folder.file("outside.txt"), target), 0) << target;
         EXPECT_FALSE(fs::exists(target)) << target;
     }
-    EXPECT_EQ(copyFile(folder / "outside.txt", folder / "locked/existing.txt"), 1);
-    EXPECT_EQ(bytesOf(folder / "locked/EXISTING.TXT"), "kept");
-    EXPECT_TRUE(fs::exists(folder / "outside.txt"));
+    EXPECT_EQ(copyFile(folder.file("outside.txt"), folder.file("locked/existing.txt")), 1);
+    EXPECT_EQ(bytesOf(folder.file("locked/EXISTING.TXT")), "kept");
+    EXPECT_TRUE(fs::exists(folder.file("outside.txt")));
     // Reading below it and creating elsewhere still work.
-    EXPECT_EQ(linesOf(folder / "locked/existing.txt"), std::vector<std::string>{"kept"});
-    EXPECT_EQ(copyFile(folder / "outside.txt", folder / "elsewhere.txt"), 0);
+    EXPECT_EQ(linesOf(folder.file("locked/existing.txt")), std::vector<std::string>{"kept"});
+    EXPECT_EQ(copyFile(folder.file("outside.txt"), folder.file("elsewhere.txt")), 0);
 
     failCreationBelow("");
-    EXPECT_EQ(copyFile(folder / "outside.txt", folder / "locked/new.txt"), 0);
-    EXPECT_EQ(makeFolder(folder / "locked/made"), 0);
+    EXPECT_EQ(copyFile(folder.file("outside.txt"), folder.file("locked/new.txt")), 0);
+    EXPECT_EQ(makeFolder(folder.file("locked/made")), 0);
 }
 
 TEST(FolderOperations, DeleteRenameAndMakeFolder) {
-    TempFolder folder;
-    writeBytesTo(folder / "GONE.TXT", "x");
-    writeBytesTo(folder / "OLD.TXT", "moved");
-    EXPECT_EQ(deleteFile(folder / "gone.txt"), 0);
-    EXPECT_NE(deleteFile(folder / "gone.txt"), 0);
-    EXPECT_EQ(renameFile(folder / "old.txt", folder / "New.Txt"), 0);
-    EXPECT_NE(renameFile(folder / "old.txt", folder / "Other.Txt"), 0);
-    EXPECT_EQ(bytesOf(folder / "New.Txt"), "moved");
-    EXPECT_EQ(makeFolder(folder / "Made"), 0);
-    EXPECT_EQ(makeFolder(folder / "made"), -1);
-    EXPECT_EQ(makeFolder(folder / "New.Txt/below"), -1);
-    EXPECT_NE(deleteFile(folder / "Made"), 0);
-    EXPECT_TRUE(folderExists(folder / "MADE"));
-    EXPECT_EQ(namesIn(folder.path), (std::vector<std::string>{"Made", "New.Txt"}));
+    ScratchFolder folder;
+    writeBytesTo(folder.file("GONE.TXT"), "x");
+    writeBytesTo(folder.file("OLD.TXT"), "moved");
+    EXPECT_EQ(deleteFile(folder.file("gone.txt")), 0);
+    EXPECT_NE(deleteFile(folder.file("gone.txt")), 0);
+    EXPECT_EQ(renameFile(folder.file("old.txt"), folder.file("New.Txt")), 0);
+    EXPECT_NE(renameFile(folder.file("old.txt"), folder.file("Other.Txt")), 0);
+    EXPECT_EQ(bytesOf(folder.file("New.Txt")), "moved");
+    EXPECT_EQ(makeFolder(folder.file("Made")), 0);
+    EXPECT_EQ(makeFolder(folder.file("made")), -1);
+    EXPECT_EQ(makeFolder(folder.file("New.Txt/below")), -1);
+    EXPECT_NE(deleteFile(folder.file("Made")), 0);
+    EXPECT_TRUE(folderExists(folder.file("MADE")));
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"Made", "New.Txt"}));
 }
 
 TEST(Environment, VariablesAndProgramFolder) {
@@ -453,26 +437,26 @@ TEST(Environment, LocalDateIsMonthDayYear) {
 }
 
 TEST(Descriptors, NoOperationLeavesOneOpen) {
-    TempFolder folder;
-    writeBytesTo(folder / "A.TXT", "line\n");
-    fs::create_directory(folder / "SUB");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("A.TXT"), "line\n");
+    fs::create_directory(folder.file("SUB"));
     const int before = openDescriptors();
     for (int round = 0; round < 3; ++round) {
         File file;
-        EXPECT_EQ(openFile(file, folder / "a.txt", FileMode::textInput), 0);
+        EXPECT_EQ(openFile(file, folder.file("a.txt"), FileMode::textInput), 0);
         while (!endOfFile(file)) readLine(file);
-        EXPECT_EQ(openFile(file, folder / "b.bin", FileMode::binaryWrite), 0);  // reuses the File
+        EXPECT_EQ(openFile(file, folder.file("b.bin"), FileMode::binaryWrite), 0);  // reuses the File
         closeFile(file);
-        EXPECT_EQ(openFile(file, folder / "missing", FileMode::textInput), 2);
-        EXPECT_TRUE(fileExists(folder / "A.TXT"));
-        EXPECT_EQ(fileLength(folder / "a.txt"), 5);
-        EXPECT_EQ(copyFile(folder / "a.txt", folder / "copy.txt"), 0);
+        EXPECT_EQ(openFile(file, folder.file("missing"), FileMode::textInput), 2);
+        EXPECT_TRUE(fileExists(folder.file("A.TXT")));
+        EXPECT_EQ(fileLength(folder.file("a.txt")), 5);
+        EXPECT_EQ(copyFile(folder.file("a.txt"), folder.file("copy.txt")), 0);
         failCopyNumber(1);
-        EXPECT_EQ(copyFile(folder / "a.txt", folder / "copy.txt"), 1);
-        EXPECT_EQ(copyFile(folder / "SUB", folder / "copy.txt"), 1);
-        EXPECT_FALSE(firstFolderEntry(folder / "*.*", 33).empty());
-        EXPECT_TRUE(sameFile(folder / "a.txt", folder / "A.TXT"));
-        EXPECT_FALSE(nativePath(folder / "sub/x").empty());
+        EXPECT_EQ(copyFile(folder.file("a.txt"), folder.file("copy.txt")), 1);
+        EXPECT_EQ(copyFile(folder.file("SUB"), folder.file("copy.txt")), 1);
+        EXPECT_FALSE(firstFolderEntry(folder.file("*.*"), 33).empty());
+        EXPECT_TRUE(sameFile(folder.file("a.txt"), folder.file("A.TXT")));
+        EXPECT_FALSE(nativePath(folder.file("sub/x")).empty());
         EXPECT_EQ(openCommand(file, "echo hi"), 0);
         closeFile(file);
     }
@@ -480,12 +464,12 @@ TEST(Descriptors, NoOperationLeavesOneOpen) {
 }
 
 TEST(Descriptors, AFullTableRefusesMoreFilesAndLeaksNothing) {
-    TempFolder folder;
-    writeBytesTo(folder / "shared.txt", "x");
+    ScratchFolder folder;
+    writeBytesTo(folder.file("shared.txt"), "x");
     const int before = openDescriptors();
     std::vector<File> files(1000);
     std::size_t opened = 0;
-    while (opened < files.size() && openFile(files[opened], folder / "shared.txt", FileMode::textInput) == 0) ++opened;
+    while (opened < files.size() && openFile(files[opened], folder.file("shared.txt"), FileMode::textInput) == 0) ++opened;
     EXPECT_GE(opened, 16u);
     EXPECT_LT(opened, files.size());
     EXPECT_EQ(files[opened].handle, 0);
@@ -494,6 +478,6 @@ TEST(Descriptors, AFullTableRefusesMoreFilesAndLeaksNothing) {
     EXPECT_TRUE(endOfFile(command));
     for (File& file : files) closeFile(file);
     EXPECT_EQ(openDescriptors(), before);
-    EXPECT_EQ(openFile(files[0], folder / "shared.txt", FileMode::textInput), 0);
+    EXPECT_EQ(openFile(files[0], folder.file("shared.txt"), FileMode::textInput), 0);
     closeFile(files[0]);
 }

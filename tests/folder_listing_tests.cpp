@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +21,9 @@ using Names = std::vector<std::string>;
 
 // A folder of every kind of entry the filters tell apart, removed afterwards.
 struct ListingFolder {
-    fs::path path;
+    ScratchFolder scratch{"wrenbay-listing-"};
+    fs::path path = scratch.root();
     ListingFolder() {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("wrenbay-listing-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(path);
         for (const char* name : {"CARCOUN.RES", "carabc.res", "CAR.RES", "STABCD.3SH", "stab.3sh", "stabcde.3sh",
                                  "readme", "x", ".hidden", "game2.p3s"})
             std::ofstream(path / name) << "x";
@@ -44,7 +42,6 @@ struct ListingFolder {
     ~ListingFolder() {
         std::error_code ignored;
         fs::permissions(path / "ROFOLDER", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path, ignored);
     }
     std::string pattern(const std::string& wildcard) const { return (path / wildcard).string(); }
 };

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 namespace {
 
@@ -204,9 +204,8 @@ std::vector<unsigned char> readBytes(const std::filesystem::path& path) {
 }
 
 TEST_F(Headless, SavesTheScreenAsPpmOrTga) {
-    std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() / ("wrenbay-headless-" + std::to_string(random()));
-    std::filesystem::create_directory(folder);
+    const ScratchFolder scratch("wrenbay-headless-");
+    const std::filesystem::path folder = scratch.root();
     EXPECT_FALSE(headlessSaveScreen((folder / "none.ppm").string())) << "no screen";
     ASSERT_TRUE(openScreen(3, 2));
     setPixel(nullptr, 2, 1, 0xFF102030);
@@ -228,7 +227,6 @@ TEST_F(Headless, SavesTheScreenAsPpmOrTga) {
     const std::vector<unsigned char> lastTga(tga.end() - 4, tga.end());
     EXPECT_EQ(lastTga, (std::vector<unsigned char>{0x30, 0x20, 0x10, 0xFF}));
     EXPECT_FALSE(headlessSaveScreen((folder / "shot.TGA" / "below.ppm").string())) << "below a file";
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Fonts, GlyphsOfBothSizes) {

@@ -1,6 +1,6 @@
-// Small fixtures for the image-file tests: a fresh temporary folder, images
-// built from pixel lists, raw file bytes, TGA files assembled in code, and a
-// count of the process's open files.
+// Small fixtures for the image-file tests: images built from pixel lists, raw
+// file bytes, TGA files assembled in code, and a count of the process's open
+// files; tests keep their files in a ScratchFolder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 namespace imagetest {
 
@@ -26,30 +26,6 @@ struct ImageDeleter {
     void operator()(ImageBuffer* image) const { destroyImage(image); }
 };
 using ImagePtr = std::unique_ptr<ImageBuffer, ImageDeleter>;
-
-// A folder of its own below the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
-        for (;;) {
-            path_ = base / ("wrenbay-image-" + std::to_string(random()) + std::to_string(random()));
-            if (std::filesystem::create_directory(path_)) break;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Images need an open screen; the headless one serves every test.
 inline void ensureScreen() {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,8 +58,6 @@ class MainLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
-        std::random_device random;
-        root = fs::temp_directory_path() / ("wrenbay_main_loop_" + std::to_string(random()) + std::to_string(random()));
         ASSERT_TRUE(writeSampleGameFolder(root.string()));
         ASSERT_TRUE(writeTextLines((root / "defmat.txt").string(), {"0"}));
         previous = fs::current_path();
@@ -69,8 +66,6 @@ protected:
     }
     void TearDown() override {
         fs::current_path(previous);
-        std::error_code error;
-        fs::remove_all(root, error);
     }
 
     void start() {
@@ -90,7 +85,9 @@ protected:
     }
     bool configUnchanged() { return readWhole(root / "wrenbay.cfg") == config; }
 
-    fs::path root, previous;
+    ScratchFolder scratch{"wrenbay_main_loop_"};
+    const fs::path root = scratch.root();
+    fs::path previous;
     std::unique_ptr<Manager> manager;
     std::string config;
 };

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "render/pipeline.h"
 #include "render/renderer.h"
 #include "tools/resource_writer.h"
+#include "tools/scratch_folder.h"
 #include "tools/shape_writer.h"
 
 namespace rendertest {
@@ -41,29 +41,13 @@ inline void ensureScreen() {
     }
 }
 
-// A folder of its own below the system's temporary folder, removed afterwards.
-class TempFolder {
+// A scratch folder that also hands itself out with a trailing separator.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder() {
-        std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
-        for (;;) {
-            path_ = base / ("wrenbay-render-" + std::to_string(random()) + std::to_string(random()));
-            if (std::filesystem::create_directory(path_)) break;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    TempFolder() : ScratchFolder("wrenbay-render-") {}
+    using ScratchFolder::folder;
     // The folder with a trailing separator, as the data folder is passed.
-    std::string folder() const { return path_.string() + "/"; }
-
-private:
-    std::filesystem::path path_;
+    std::string folder() const { return path() + "/"; }
 };
 
 inline std::string writeBytes(const std::string& path, const Bytes& bytes) {

@@ -44,7 +44,7 @@ protected:
         return readFile(raw);
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 struct Rgba {

@@ -23,7 +23,7 @@ protected:
         return path;
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 constexpr Argb32 red = 0xFFFF0000, blue = 0xFF0000FF;
@@ -31,7 +31,7 @@ constexpr Argb32 red = 0xFFFF0000, blue = 0xFF0000FF;
 // Declared first, so it runs before any test opens the screen.
 TEST(TgaReaderWithoutScreen, GivesNoneAndLeavesNoFileOpen) {
     if (screenWidth() != 0) GTEST_SKIP() << "a screen is already open in this process";
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.file("pixel.tga");
     writeFile(path, concat({tgaHeader({}), {1, 2, 3}}));
     const int filesBefore = openFileCount();
@@ -108,7 +108,7 @@ TEST_F(TgaReader, ErrorCodesInTheirOrder) {
 }
 
 TEST_F(TgaReader, MissingFileOrFolder) {
-    for (const std::string& path : {folder.file("missing.tga"), folder.path().string()}) {
+    for (const std::string& path : {folder.file("missing.tga"), folder.path()}) {
         EXPECT_EQ(loadTga(path), nullptr);
         EXPECT_EQ(tgaErrorCode(), 201);
         EXPECT_EQ(tgaErrorText(), "File not found");

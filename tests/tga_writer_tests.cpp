@@ -18,7 +18,7 @@ namespace {
 class TgaWriter : public ::testing::Test {
 protected:
     void SetUp() override { ensureScreen(); }
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 Bytes encode8(const Bytes& row) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "tools/resource_writer.h"
@@ -127,36 +126,4 @@ bool writeSampleGameFolder(const std::string& root) {
                            "autoupdate=never", "unzip=unzip -o $zipfile -d $targetdir"}) &&
            good;
     return good;
-}
-
-ScratchFolder::ScratchFolder() {
-    namespace fs = std::filesystem;
-    std::random_device random;
-    const fs::path base = fs::temp_directory_path();
-    for (;;) {
-        const fs::path candidate = base / ("wrenbay-" + std::to_string(random()) + std::to_string(random()));
-        std::error_code error;
-        if (fs::create_directory(candidate, error)) {
-            path_ = candidate.string();
-            return;
-        }
-        if (error && !fs::exists(candidate)) {
-            path_ = candidate.string();  // unusable temporary folder: tests fail on their own files
-            return;
-        }
-    }
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 error);
-    std::filesystem::remove_all(path_, error);
-}
-
-std::string ScratchFolder::folder(const std::string& relative) const {
-    const std::filesystem::path full = std::filesystem::path(path_) / relative;
-    std::error_code error;
-    std::filesystem::create_directories(full, error);
-    return full.string();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/scratch_folder.h"
+
 struct SampleCar {
     std::string id;      // up to 4 characters; file names use it in upper case
     std::string name;    // stored in resource "gnam"
@@ -28,22 +30,6 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 // count invented cars with distinct ids, the same for the same seed; every
 // third one has an author.
 std::vector<SampleCar> makeSampleCars(int count, std::uint32_t seed);
-
-// A fresh, uniquely named folder below the system's temporary folder for one
-// test's fixtures, removed with everything in it when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-    // path() + "/" + relative, with the folders on the way created.
-    std::string folder(const std::string& relative) const;
-
-private:
-    std::string path_;
-};
 
 // A sample game folder at root (created when missing): the marker files
 // "opp3.pre" and "game2.p3s", 12 cars (the default car "coun" among them),
