@@ -25,7 +25,7 @@ struct Reader {
 // The most bytes a shape resource can take: header, vertices, the unread
 // block and records of at most 10 vertex numbers each.
 std::size_t largestResource(int vertexCount, int recordCount, int paintJobCount) {
-    return 4 + 14 * static_cast<std::size_t>(vertexCount) +
+    return 4 + 6 * static_cast<std::size_t>(vertexCount) + 8 * static_cast<std::size_t>(recordCount) +
            static_cast<std::size_t>(recordCount) * (2 + static_cast<std::size_t>(paintJobCount) + 10);
 }
 

@@ -260,6 +260,27 @@ TEST(LoadCarShape, AResourceCutShortReadsZeros) {
     EXPECT_EQ(r->primitivePool[1].frontMaterial, 0);
 }
 
+// Records that outnumber the vertices push the last ones far past the vertex
+// block; they must still be read from the file, not as zeros.
+TEST(LoadCarShape, ManyRecordsOnFewVerticesAreReadWhole) {
+    TempFolder temp;
+    const std::vector<std::uint8_t> corners = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+    std::vector<ShapePrimitive> records(4, ShapePrimitive{10, 0, {3}, corners});
+    records.back().materials = {9};
+    const std::string path = writeModel(temp, model(1, {{0, 0, 0}, {1, 1, 1}}, records));
+    auto r = freshRenderer();
+    loadCarShape(*r, path, 1);
+    ASSERT_EQ(r->shapeCount, 1);
+    ASSERT_EQ(r->shapeTable[1].primitiveCount, 32);
+    for (int k = 1; k <= 32; ++k) {
+        const Primitive& p = r->primitivePool[k];
+        EXPECT_EQ(p.type, primitiveTriangle) << k;
+        EXPECT_EQ(p.frontMaterial, k > 24 ? 9 : 3) << k;
+    }
+    EXPECT_EQ(vertexNumbers(r->primitivePool[31]), (std::vector<int>{1, 2, 1})) << "second to last triangle";
+    EXPECT_EQ(vertexNumbers(r->primitivePool[32]), (std::vector<int>{1, 1, 2})) << "last triangle";
+}
+
 TEST(LoadCarShape, AShapeThatDoesNotFitIsNotLoaded) {
     TempFolder temp;
     // 255 records of 8 triangles each: 2040 primitives.
