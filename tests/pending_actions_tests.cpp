@@ -136,6 +136,20 @@ TEST_F(PendingActions, RepositoryDrops) {
     }
 }
 
+// An id list whose first car no folder holds is still an id list: its found
+// cars are moved, not handed to the download (which fetches nothing for them).
+TEST_F(PendingActions, IdListWithAnUnknownFirstCarMovesItsCars) {
+    loadPane(m, 1, gameFolderKind, 0);
+    showRepository(0, 1, {{"qqqq", notFoundLocation}, {"abcd", 1}});
+    CarEntry& found = m.carLists[0].cars[2];
+    found.files[1] = "CARABCD.RES";
+    found.fileCount = 1;
+    found.selected = 0xFF;
+    run(actionDrop);
+    EXPECT_EQ(m.messageLine, "1 cars moved");
+    EXPECT_TRUE(fs::exists(w.game / "CARABCD.RES"));
+}
+
 TEST_F(PendingActions, OtherCombinationsDoNothing) {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"folder onto repository", [&] {
