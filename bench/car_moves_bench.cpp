@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "manager/manager.h"
 #include "platform/platform.h"
 #include "tools/resource_writer.h"
+#include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +41,6 @@ constexpr FileKind fileKinds[] = {
 class Folders {
 public:
     Folders() {
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("wrenbay-bench-" + std::to_string(random()));
         fs::create_directories(root_ / "a");
         fs::create_directories(root_ / "b");
         std::vector<char> bytes(40000, 'x');
@@ -65,16 +63,13 @@ public:
             }
         }
     }
-    ~Folders() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
     fs::path folder(bool second) const { return root_ / (second ? "b" : "a"); }
     std::string root() const { return root_.string() + "/"; }
     const std::vector<std::string>& names() const { return names_; }
 
 private:
-    fs::path root_;
+    ScratchFolder scratch_{"wrenbay-bench-"};
+    fs::path root_ = scratch_.root();
     std::vector<std::string> names_;
 };
 

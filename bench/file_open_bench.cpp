@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +21,11 @@ namespace {
 constexpr int fileCount = 2400;
 
 struct BenchFolder {
-    fs::path path;
+    ScratchFolder scratch{"wrenbay-open-bench-"};
+    fs::path path = scratch.root();
     std::vector<std::string> exactNames;  // full paths as the files are named
     std::vector<std::string> lowerNames;  // full paths with lower-case file names
     BenchFolder() {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("wrenbay-open-bench-" + std::to_string(random()));
-        fs::create_directories(path);
         for (int i = 0; i < fileCount; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "CAR%05d.RES", i);
@@ -35,10 +33,6 @@ struct BenchFolder {
             exactNames.push_back((path / name).string());
             lowerNames.push_back((path / lowerCase(name)).string());
         }
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
     }
 };
 

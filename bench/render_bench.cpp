@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
-#include <random>
 #include <string>
 
 #include "platform/platform.h"
 #include "render/icon.h"
 #include "render/pipeline.h"
+#include "tools/scratch_folder.h"
 #include "tools/shape_writer.h"
 
 namespace {
@@ -60,21 +60,15 @@ ShapeModel denseCar() {
 }
 
 struct Fixture {
-    std::filesystem::path folder;
+    ScratchFolder scratch{"wrenbay-render-bench-"};
+    std::filesystem::path folder = scratch.root();
     std::string dataFolder;
     std::string densePath, generatedPath;
     Fixture() {
         if (screenWidth() == 0) openScreen(640, 480);
-        std::random_device random;
-        folder = std::filesystem::temp_directory_path() / ("wrenbay-render-bench-" + std::to_string(random()));
-        std::filesystem::create_directories(folder);
         dataFolder = (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string() + "/";
         densePath = writeCarShapeFile(folder.string(), "DENS", denseCar());
         generatedPath = writeCarShapeFile(folder.string(), "GENR", makeCarShape(3));
-    }
-    ~Fixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

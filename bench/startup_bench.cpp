@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "manager/main_loop.h"
 #include "tools/sample_cars.h"
+#include "tools/scratch_folder.h"
 
 namespace {
 
@@ -17,13 +17,12 @@ namespace fs = std::filesystem;
 // A game folder of 300 cars with a garage of 300 more and a wrenbay.cfg,
 // made once in a fresh temporary folder that also serves as the data folder.
 struct Fixture {
-    fs::path root;
+    ScratchFolder scratch{"wrenbay_startup_bench_"};
+    fs::path root = scratch.root();
     fs::path previous;
     bool good = false;
 
     Fixture() {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("wrenbay_startup_bench_" + std::to_string(random()));
         const fs::path garage = root / "garage";
         fs::create_directories(garage);
         good = writeTextLines((root / "opp3.pre").string(), {"opp"}) &&
@@ -38,8 +37,6 @@ struct Fixture {
     }
     ~Fixture() {
         fs::current_path(previous);
-        std::error_code error;
-        fs::remove_all(root, error);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "image/tga.h"
 #include "platform/platform.h"
+#include "tools/scratch_folder.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -127,14 +128,12 @@ BENCHMARK(BM_ReadPicture_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadPicture_Stb)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchFolder = std::filesystem::temp_directory_path() / ("wrenbay-tga-bench-" + std::to_string(std::rand()));
-    std::filesystem::create_directories(benchFolder);
+    const ScratchFolder scratch("wrenbay-tga-bench-");
+    benchFolder = scratch.root();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     destroyImage(icon().image);
     destroyImage(large().image);
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder, ignored);
     return 0;
 }
