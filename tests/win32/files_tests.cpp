@@ -383,3 +383,35 @@ WIN_TEST(programFolderEnvironmentAndDate) {
     CHECK_EQ(date.size(), std::size_t{10});
     CHECK(date == formatted(before) || date == formatted(after));
 }
+
+WIN_TEST(theOpenFileTableHasALimitAndStaleHandlesReachNothing) {
+    TempFolder folder;
+    CHECK(writeRaw(folder.at("shared.txt"), "line\r\n"));
+    std::vector<File> files;
+    for (;;) {
+        File file;
+        if (openFile(file, folder.at("shared.txt"), FileMode::textInput) != 0) break;
+        files.push_back(file);
+        if (files.size() > 1000) break;
+    }
+    CHECK_EQ(files.size(), std::size_t{64});
+    File command;
+    CHECK_EQ(openCommand(command, "echo full"), 2);  // a full table starts no command
+    CHECK(endOfFile(command));
+
+    // A closed file's handle is not reused for the next one.
+    File stale = files.back();
+    closeFile(files.back());
+    files.pop_back();
+    File next;
+    CHECK_EQ(openFile(next, folder.at("shared.txt"), FileMode::textInput), 0);
+    CHECK(next.handle != stale.handle);
+    CHECK_EQ(readLine(stale), std::string());
+    CHECK(endOfFile(stale));
+    CHECK_EQ(readLine(next), std::string("line"));
+    closeFile(next);
+    for (File& file : files) closeFile(file);
+    CHECK_EQ(openCommand(command, "echo free"), 0);
+    CHECK_EQ(readLine(command), std::string("free"));
+    closeFile(command);
+}
