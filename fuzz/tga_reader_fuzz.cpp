@@ -4,22 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "fuzz/fuzz_input_file.h"
 #include "image/tga.h"
 #include "platform/platform.h"
 
 namespace {
-
-std::filesystem::path workFolder;
-std::string inputPath;
-
-void removeWorkFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(workFolder, ignored);
-}
 
 // Open descriptors of the process, -1 where the system does not list them.
 int openFileCount() {
@@ -39,11 +31,6 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     openScreen(64, 64);
-    std::string name = "wrenbay-tga-fuzz-" + std::to_string(std::rand());
-    workFolder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(workFolder);
-    inputPath = (workFolder / "input.tga").string();
-    std::atexit(removeWorkFolder);
     return 0;
 }
 
@@ -54,10 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const long width = data[12] | (data[13] << 8), height = data[14] | (data[15] << 8);
         if (width * height > (1L << 16)) return 0;
     }
-    {
-        std::ofstream out(inputPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string inputPath = writeFuzzInput("input.tga", data, size);
     const int filesBefore = openFileCount();
     for (const bool withPalette : {false, true}) {
         Palette palette(withPalette ? 3 * 200 : 0, 0);
