@@ -4,64 +4,46 @@
 # pane move that car's files into the game folder; the window then shows the
 # car in the game-folder pane and the message "1 cars moved".
 set -euo pipefail
-build=${WRENBAY_BUILD_DIR:?}
-wrenbay="$build/app/wrenbay"
-sample="$build/tools/sample"
-frame="$build/tools/headless_frame"
-for program in "$wrenbay" "$sample" "$frame"; do
-    [ -x "$program" ] || { echo "missing $program"; exit 1; }
-done
+source "$(dirname "$0")/window_lib.sh"
+window_need_built "$wrenbay" "$sample" "$frame"
+window_need_installed "$convert" "$compare"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$sample" "$work/demo" >/dev/null
-cd "$work/demo"
-: >defmat.txt  # marks the current folder as the data folder
+window_sample_folder
 ls Garage | sort >"$work/garage-before.txt"
 ls | sort >"$work/game-before.txt"
 
-cat >"$work/run.sh" <<'INNER'
-set -euo pipefail
-work=$1 wrenbay=$2
-xdotool mousemove 1270 1010
-"$wrenbay" &
-pid=$!
-id=$(timeout 20 xdotool search --sync --name '^Wrenbay 1.2$' | head -1)
-[ -n "$id" ] || { echo "no window"; kill "$pid"; exit 1; }
+window_start_xvfb
+window_start_wrenbay
 sleep 1
 # At 1024 x 768 the right pane's first car row is y 48..87 from x 412; the
 # left pane's list zone is x 4..396, y 48..656.
-xdotool mousemove --window "$id" 600 60
+xdotool mousemove --window "$wid" 600 60
 sleep 0.3
-xdotool click --window "$id" 3
+xdotool click --window "$wid" 3
 sleep 0.5
-xdotool mousedown --window "$id" 1
+xdotool mousedown --window "$wid" 1
 sleep 0.3
-xdotool mousemove --window "$id" 500 200
+xdotool mousemove --window "$wid" 500 200
 sleep 0.2
-xdotool mousemove --window "$id" 200 300
+xdotool mousemove --window "$wid" 200 300
 sleep 0.3
-xdotool mouseup --window "$id" 1
+xdotool mouseup --window "$wid" 1
 # Wait until the message area shows the report (text colour #AAAAAA only
 # within the 12 cells of "1 cars moved" on the first line).
 shown=no
 for attempt in $(seq 1 50); do
     sleep 0.2
-    /usr/bin/import -window "$id" "$work/window.png" 2>/dev/null || continue
-    /usr/bin/convert "$work/window.png" -crop 1024x100+0+668 +repage "$work/message.txt"
+    window_screenshot "$work/window.png" || continue
+    "$convert" "$work/window.png" -crop 1024x100+0+668 +repage "$work/message.txt"
     inside=$(grep -c '#AAAAAA' <(awk -F'[,: ]+' 'NR > 1 && $1 >= 8 && $1 < 104 && $2 < 24' "$work/message.txt") || true)
     outside=$(grep -c '#AAAAAA' <(awk -F'[,: ]+' 'NR > 1 && ($1 >= 104 || $2 >= 24)' "$work/message.txt") || true)
     last=$(awk -F'[,: ]+' 'NR > 1 && /#AAAAAA/ { if ($1 > max) max = $1 } END { print max + 0 }' "$work/message.txt")
     if [ "$inside" -gt 50 ] && [ "$outside" = 0 ] && [ "$last" -ge 96 ]; then shown=yes; break; fi
 done
 echo "message shown: $shown (text pixels $inside, outside $outside, rightmost x $last)"
-xdotool key --window "$id" Escape
-status=0
-wait "$pid" || status=$?
-echo "exit status: $status"
-[ "$shown" = yes ] && [ "$status" = 0 ]
-INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$work" "$wrenbay"
+xdotool key --window "$wid" Escape
+window_expect_exit "Esc"
+[ "$shown" = yes ] || window_fail "the message area does not show the report"
 
 # Exactly the files of one car left the garage, and they are now in the game folder.
 ls Garage | sort >"$work/garage-after.txt"
@@ -80,9 +62,9 @@ grep -qi "^CAR$ids.RES$" "$work/left.txt" || { echo "the car's resource file did
 # The game-folder pane's car rows in the window equal a headless rendering of
 # the folders as they are now (both panes are loaded from disk either way).
 "$frame" "$work/after.ppm"
-/usr/bin/convert "$work/window.png" -crop 393x609+4+48 +repage "$work/pane-window.png"
-/usr/bin/convert "$work/after.ppm" -crop 393x609+4+48 +repage "$work/pane-headless.png"
-diff=$(/usr/bin/compare -metric AE "$work/pane-window.png" "$work/pane-headless.png" null: 2>&1 || true)
+"$convert" "$work/window.png" -crop 393x609+4+48 +repage "$work/pane-window.png"
+"$convert" "$work/after.ppm" -crop 393x609+4+48 +repage "$work/pane-headless.png"
+diff=$("$compare" -metric AE "$work/pane-window.png" "$work/pane-headless.png" null: 2>&1 || true)
 echo "differing pixels in the game-folder rows: $diff"
 [ "$diff" = 0 ] || { echo "the game-folder pane does not show the moved car"; exit 1; }
 echo "drag and drop window test passed"

@@ -5,52 +5,13 @@
 # mouse readings (echoed by the sdl_echo tool).
 set -euo pipefail
 
-build=${WRENBAY_BUILD_DIR:?WRENBAY_BUILD_DIR must name the build folder}
-source_dir=${WRENBAY_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-echo_tool=$build/tools/sdl_echo
-close_tool=$build/tools/send_close
-convert=/usr/bin/convert
-import=/usr/bin/import
+source "$(dirname "$0")/window_lib.sh"
 caption='Wrenbay echo'
+window_need_built "$echo_tool" "$close_tool"
+window_need_installed xev xprop "$convert"
 
-for program in "$echo_tool" "$close_tool"; do
-    [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
-done
-for program in Xvfb xdotool xev xprop "$convert" "$import"; do
-    command -v "$program" >/dev/null || { echo "FAIL: $program is not installed" >&2; exit 1; }
-done
-
-# The display libraries' own allocations are not ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source_dir/scripts/lsan.supp:print_suppressions=0}
-
-work=$(mktemp -d)
-xvfb_pid=""
-echo_pid=""
-cleanup() {
-    [ -n "$echo_pid" ] && kill "$echo_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-out=$work/echo.txt
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -f "$out" ]; then echo "--- sdl_echo output:" >&2; cat "$out" >&2; fi
-    if [ -f "$work/echo.err" ]; then echo "--- sdl_echo errors:" >&2; cat "$work/echo.err" >&2; fi
-    exit 1
-}
-
-# Xvfb picks a free display itself, so window tests can run in parallel.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=:$(tr -d '\n' <"$work/display")
+out=$work/app.out  # what sdl_echo writes
+window_start_xvfb
 
 # Waits until sdl_echo has written exactly this line.
 wait_line() {
@@ -58,7 +19,7 @@ wait_line() {
         grep -qxF "$1" "$out" && return 0
         sleep 0.1
     done
-    fail "no line '$1' from sdl_echo"
+    window_fail "no line '$1' from sdl_echo"
 }
 
 # The lines written since the mark, those starting with the given word only.
@@ -71,7 +32,7 @@ expect_lines() {  # mark word expected-lines...
     local expected actual
     expected=$(printf '%s\n' "$@")
     actual=$(lines_since "$since" "$word")
-    [ "$actual" = "$expected" ] || fail "$word lines differ; expected:
+    [ "$actual" = "$expected" ] || window_fail "$word lines differ; expected:
 $expected
 got:
 $actual"
@@ -79,10 +40,7 @@ $actual"
 
 # Starts sdl_echo with the arguments and sets wid to its window.
 start_echo() {
-    : >"$out"
-    "$echo_tool" "$@" >"$out" 2>"$work/echo.err" &
-    echo_pid=$!
-    wid=$(timeout 20 xdotool search --sync --name "^$caption\$" | head -1) || fail "no window '$caption' appeared"
+    window_start_app "$caption" "$echo_tool" "$@"
     wait_line ready
 }
 
@@ -90,12 +48,12 @@ expect_geometry() {
     local geometry
     geometry=$(xdotool getwindowgeometry --shell "$wid")
     grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
-        fail "window is not $1 x $2: $geometry"
+        window_fail "window is not $1 x $2: $geometry"
     # Not resizable: the window asks for exactly its size as least and most.
     local hints
     hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
     grep -q "minimum size: $1 by $2" <<<"$hints" && grep -q "maximum size: $1 by $2" <<<"$hints" ||
-        fail "window size is not fixed at $1 x $2: $hints"
+        window_fail "window size is not fixed at $1 x $2: $hints"
 }
 
 pixel() {  # shot x y -> #RRGGBB
@@ -108,25 +66,22 @@ expect_pixels() {
     local shot=$work/shot.png first
     read -r -a first <<<"$1"
     for _ in $(seq 20); do
-        "$import" -window "$wid" "$shot" 2>/dev/null && [ "$(pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
+        window_screenshot "$shot" && [ "$(pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
         sleep 0.2
     done
     local spec x y colour got
     for spec in "$@"; do
         read -r x y colour <<<"$spec"
         got=$(pixel "$shot" "$x" "$y")
-        [ "$got" = "$colour" ] || fail "pixel ($x, $y) is $got, expected $colour"
+        [ "$got" = "$colour" ] || window_fail "pixel ($x, $y) is $got, expected $colour"
     done
 }
 
 close_and_expect_exit() {
-    "$close_tool" "$wid" || fail "send_close could not reach window $wid"
+    "$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
     wait_line "key 255 107"
     wait_line closed
-    local status=0
-    wait "$echo_pid" || status=$?
-    echo_pid=""
-    [ "$status" -eq 0 ] || fail "sdl_echo ended with status $status"
+    window_expect_exit "the close button"
 }
 
 # ---- the main screen: picture, keys, held keys, mouse, close button
@@ -138,27 +93,27 @@ expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
     "390 290 #00FFFF" "399 299 #00FFFF" "389 289 #000000" "200 200 #000000"
 # The text shows exactly the glyphs' set pixels, and nothing else is yellow.
 glyph_pixels=$(sed -n 's/^glyph-pixels //p' "$out")
-[ "$glyph_pixels" -gt 0 ] || fail "no glyph pixels reported"
+[ "$glyph_pixels" -gt 0 ] || window_fail "no glyph pixels reported"
 text_pixels=$("$convert" "$work/shot.png" -crop 56x16+10+50 +repage -depth 8 txt:- | grep -c '#FFFF00' || true)
 all_yellow=$("$convert" "$work/shot.png" -depth 8 txt:- | grep -c '#FFFF00' || true)
 [ "$text_pixels" = "$glyph_pixels" ] && [ "$all_yellow" = "$glyph_pixels" ] ||
-    fail "text pixels: $text_pixels in its cells, $all_yellow in all, expected $glyph_pixels"
+    window_fail "text pixels: $text_pixels in its cells, $all_yellow in all, expected $glyph_pixels"
 
 # Covered by another window and uncovered, the window shows its frame again
 # at once, though an idle program presents nothing new.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xev -geometry "400x300+$X+$Y" >/dev/null 2>&1 &
 cover_pid=$!
-timeout 20 xdotool search --sync --name '^Event Tester$' >/dev/null || fail "the covering window did not appear"
+timeout 20 xdotool search --sync --name '^Event Tester$' >/dev/null || window_fail "the covering window did not appear"
 sleep 0.3
 kill "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
 for _ in $(seq 20); do
-    "$import" -window root "$work/root.png"
+    window_screenshot "$work/root.png" root
     [ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] && break
     sleep 0.2
 done
-[ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] || fail "the uncovered window was not repainted"
+[ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] || window_fail "the uncovered window was not repainted"
 
 # Keys reach the window under the pointer; no window manager gives focus.
 xdotool mousemove --window "$wid" 50 60
@@ -183,7 +138,7 @@ for held in "50 42" "62 54" "37 29" "105 29"; do
     for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
 done
 expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
-[ -z "$(lines_since "$m" key)" ] || fail "held modifiers typed keys: $(lines_since "$m" key)"
+[ -z "$(lines_since "$m" key)" ] || window_fail "held modifiers typed keys: $(lines_since "$m" key)"
 
 # Buttons: a quick click is still seen once; wheel away from the user rises.
 m=$(mark)
@@ -243,7 +198,7 @@ close_and_expect_exit
 start_echo waits 120
 xdotool mousemove --window "$wid" 20 20
 sleep 0.3
-[ -z "$(grep '^waited' "$out" || true)" ] || fail "waitKey returned before any key"
+[ -z "$(grep '^waited' "$out" || true)" ] || window_fail "waitKey returned before any key"
 xdotool key w
 wait_line "waited 119"
 wait_line sleeping
@@ -259,13 +214,12 @@ start_echo busy "$work/wake" 120
 xdotool mousemove --window "$wid" 20 20
 wait_line busy
 xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
-"$close_tool" "$wid" || fail "send_close could not reach window $wid"
+"$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
 sleep 0.5
 touch "$work/wake"
 wait_line closed
-[ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
-[ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || fail "the close button was not kept after a full key queue"
-wait "$echo_pid" || fail "sdl_echo ended with an error"
-echo_pid=""
+[ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || window_fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
+[ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || window_fail "the close button was not kept after a full key queue"
+window_expect_exit "the close button"
 
 echo "platform window test: all checks passed"

@@ -1,0 +1,114 @@
+# Sourced by the real-window tests: the programs of the build, a work folder
+# removed at exit, the sample game folder, a private Xvfb, starting a program
+# and finding its window, screenshots, and the exit-status check.
+# The sourcing script runs under `set -euo pipefail`.
+
+build=${WRENBAY_BUILD_DIR:?WRENBAY_BUILD_DIR must name the build folder}
+window_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=${WRENBAY_SOURCE_DIR:-$(cd "$window_dir/../.." && pwd)}
+wrenbay=$build/app/wrenbay
+sample=$build/tools/sample
+frame=$build/tools/headless_frame
+echo_tool=$build/tools/sdl_echo
+close_tool=$build/tools/send_close
+import=/usr/bin/import
+convert=/usr/bin/convert
+compare=/usr/bin/compare
+
+# The display libraries' own allocations are not ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source_dir/scripts/lsan.supp:print_suppressions=0}
+
+# Fails unless every named program of the build is there.
+window_need_built() {
+    local program
+    for program in "$@"; do
+        [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+    done
+}
+
+# Fails unless every named program is installed.
+window_need_installed() {
+    local program
+    for program in "$@"; do
+        command -v "$program" >/dev/null || { echo "FAIL: $program is not installed" >&2; exit 1; }
+    done
+}
+
+window_need_installed Xvfb xdotool "$import"
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+wid=""
+window_cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap window_cleanup EXIT
+
+# Reports the failure with what the program under test wrote, and ends the test.
+window_fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/app.out" ]; then echo "--- program output:" >&2; cat "$work/app.out" >&2; fi
+    if [ -s "$work/app.err" ]; then echo "--- program errors:" >&2; cat "$work/app.err" >&2; fi
+    exit 1
+}
+
+# Writes the sample game folder to $work/demo and makes it the current folder,
+# which is also the data folder: its defmat.txt is a copy of the material file
+# named, or empty.
+window_sample_folder() {
+    "$sample" "$work/demo" >/dev/null || window_fail "sample folder not written"
+    cd "$work/demo"
+    if [ $# -gt 0 ]; then cp "$1" defmat.txt; else : >defmat.txt; fi
+}
+
+# Starts Xvfb on a display it picks itself, so window tests can run in
+# parallel, and points DISPLAY at it.
+window_start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; window_fail "Xvfb did not start"; }
+    export DISPLAY=:$(tr -d '\n' <"$work/display")
+}
+
+# Starts the command (after the window caption) with its output in
+# $work/app.out and its errors in $work/app.err; sets app_pid, and wid to the
+# window with exactly that caption.
+window_start_app() {
+    local caption=$1
+    shift
+    : >"$work/app.out"
+    "$@" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    wid=$(timeout 20 xdotool search --sync --name "^$caption\$" | head -1) || true
+    [ -n "$wid" ] || window_fail "no window named $caption"
+}
+
+# Starts wrenbay in the current folder with the pointer kept off its window,
+# so no row is highlighted.
+window_start_wrenbay() {
+    xdotool mousemove 1270 1010
+    window_start_app 'Wrenbay 1.2' "$wrenbay"
+}
+
+# Saves a picture of the window (default $wid; "root" for the whole screen)
+# to the file; fails, without a message, while the window cannot be read.
+window_screenshot() {
+    "$import" -window "${2:-$wid}" "$1" 2>/dev/null
+}
+
+# Waits for the program started last to end; fails, naming what ended it,
+# unless its status is 0.
+window_expect_exit() {
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" = 0 ] || window_fail "$1 ended the program with status $status"
+}
