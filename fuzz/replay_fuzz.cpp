@@ -10,42 +10,19 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "fuzz/fuzz_input_file.h"
 #include "platform/headless/headless.h"
 #include "render/replay.h"
 
 namespace {
 
-struct Scratch {
-    std::filesystem::path path;
-    Scratch() {
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() / ("wrenbay-fuzz-replay-" + std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const Scratch& scratch() {
-    static const Scratch folder;
-    return folder;
-}
-
+// Writes one file of the input, or removes it when the input leaves it out.
 void writePart(bool present, const char* name, const std::uint8_t* data, std::size_t size) {
-    const auto path = scratch().path / name;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    if (!present) return;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (present) writeFuzzInput(name, data, size);
+    else removeFuzzInput(name);
 }
 
 void check(bool condition) {
@@ -88,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r->vertexPoolCount = r->primitivePoolCount = 0;
     r->shapeCount = r->objectCount = r->viewerObjectCount = 0;
     ReplayViewer viewer;
-    viewer.replayFolder = scratch().path.string();
+    viewer.replayFolder = fuzzFolder().path();
     viewer.firstCarShape = static_cast<std::int16_t>(frame);
     openReplayViewer(*r, viewer);
     if ((flags & 32) != 0) openReplayViewer(*r, viewer);

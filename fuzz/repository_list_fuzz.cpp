@@ -3,26 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "fuzz/fuzz_input_file.h"
 #include "manager/folder_scan.h"
 #include "manager/repository_list.h"
 
 namespace {
-
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        std::random_device random;
-        const auto path = std::filesystem::temp_directory_path() / ("wrenbay-fuzz-cri-" + std::to_string(random()));
-        std::filesystem::create_directories(path / "game");
-        return path.string();
-    }();
-    return folder;
-}
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -45,14 +33,11 @@ void checkList(const CarList& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = scratchFolder() + "/fuzz.cri";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = writeFuzzInput("fuzz.cri", data, size);
+    static const std::string gameFolder = fuzzFolder().folder("game");
     auto manager = std::make_unique<Manager>();
-    manager->configFolder = scratchFolder() + "/";
-    manager->settings.gameFolder = scratchFolder() + "/game";
+    manager->configFolder = fuzzFolder().path() + "/";
+    manager->settings.gameFolder = gameFolder;
     // Never fetched: only the file above is read.
     manager->settings.autoUpdate = "never";
     manager->settings.repositoryCount = 1;

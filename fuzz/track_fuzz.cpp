@@ -8,41 +8,14 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "fuzz/fuzz_input_file.h"
 #include "render/pipeline.h"
 #include "render/track.h"
 
 namespace {
-
-struct Scratch {
-    std::filesystem::path path;
-    Scratch() {
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() / ("wrenbay-fuzz-track-" + std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const Scratch& scratch() {
-    static const Scratch folder;
-    return folder;
-}
-
-std::string writePart(const char* name, const std::uint8_t* data, std::size_t size) {
-    const std::string path = (scratch().path / name).string();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path;
-}
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -74,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= 6;
     trackSize = std::min(trackSize, size);
     tableSize = std::min(tableSize, size - trackSize);
-    const std::string track = writePart("fuzz.trk", data, trackSize);
-    const std::string table = writePart("stxlat.cfg", data + trackSize, tableSize);
-    const std::string shapes = writePart("fuzz.3sh", data + trackSize + tableSize, size - trackSize - tableSize);
+    const std::string track = writeFuzzInput("fuzz.trk", data, trackSize);
+    const std::string table = writeFuzzInput("stxlat.cfg", data + trackSize, tableSize);
+    const std::string shapes = writeFuzzInput("fuzz.3sh", data + trackSize + tableSize, size - trackSize - tableSize);
 
     // One renderer for the run (it is large); emptying a table is setting its count to 0.
     static const std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
