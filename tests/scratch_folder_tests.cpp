@@ -1,0 +1,50 @@
+// The tests' scratch folder: fresh and distinct each time, sub-folders and
+// file names below it, and everything in it gone when it goes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tools/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+TEST(ScratchFolder, IsAFreshEmptyFolderOfItsOwnBelowTheTemporaryFolder) {
+    const ScratchFolder one("wrenbay-scratch-test-");
+    const ScratchFolder two("wrenbay-scratch-test-");
+    EXPECT_NE(one.path(), two.path());
+    for (const ScratchFolder* folder : {&one, &two}) {
+        ASSERT_TRUE(fs::is_directory(folder->path())) << folder->path();
+        EXPECT_TRUE(fs::is_empty(folder->path())) << folder->path();
+        EXPECT_TRUE(fs::equivalent(folder->root().parent_path(), fs::temp_directory_path())) << folder->path();
+        EXPECT_TRUE(folder->root().filename().string().starts_with("wrenbay-scratch-test-")) << folder->path();
+        EXPECT_EQ(folder->root(), fs::path(folder->path()));
+    }
+}
+
+TEST(ScratchFolder, GoesWithEverythingInIt) {
+    const ScratchFolder neighbour;
+    std::ofstream(neighbour.file("kept.txt")) << "kept";
+    auto folder = std::make_unique<ScratchFolder>();
+    const std::string path = folder->path();
+    std::ofstream(folder->file("top.txt")) << "x";
+    std::ofstream(folder->folder("a/b") + "/deep.txt") << "y";
+    fs::create_directory_symlink(neighbour.path(), folder->file("link"));
+    folder.reset();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(neighbour.file("kept.txt"))) << "a link inside is removed, not followed";
+}
+
+TEST(ScratchFolder, FolderMakesTheWayAndFileOnlyNamesIt) {
+    const ScratchFolder folder;
+    const std::string nested = folder.folder("one/two");
+    EXPECT_EQ(nested, folder.path() + "/one/two");
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_EQ(folder.folder("one/two"), nested) << "an existing folder is fine";
+    const std::string file = folder.file("three.txt");
+    EXPECT_EQ(file, folder.path() + "/three.txt");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(folder.file("one/x"), nested.substr(0, nested.size() - 4) + "/x");
+}
