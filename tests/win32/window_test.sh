@@ -173,10 +173,21 @@ expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 
     "key 255 79" "key 255 83" "key 130"
 
 # Typed text outside ASCII arrives in code page 437; characters it lacks do not arrive.
+# xdotool lends a spare keycode to each of these keysyms in turn, so each is
+# typed once the one before has arrived.
+for typed in "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
+    read -r keysym byte <<<"$typed"
+    m=$(mark)
+    xdotool key "$keysym"
+    wait_line "key $byte"
+    expect_lines "$m" key "key $byte"
+done
 m=$(mark)
-xdotool key udiaeresis sterling EuroSign ntilde agrave z
+xdotool key EuroSign
+sleep 0.5
+xdotool key z
 wait_line "key 122"
-expect_lines "$m" key "key 129" "key 156" "key 164" "key 133" "key 122"
+expect_lines "$m" key "key 122"
 
 # Held keys by X keycode: 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
 m=$(mark)
