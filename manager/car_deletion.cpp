@@ -23,15 +23,6 @@ void removeFromTable(std::array<Entry, N>& table, std::uint8_t& count, int n) {
     --count;
 }
 
-// Every file of the car into the junk garage; a source whose copy failed
-// stays. Returns the number of failed copies.
-int moveToJunk(const CarEntry& car, const std::string& folder, const std::string& junkFolder) {
-    int failed = 0;
-    for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f)
-        if (!moveOneFile(filePath(folder, car.files[f]), filePath(junkFolder, car.files[f]))) ++failed;
-    return failed;
-}
-
 void deleteCarFiles(const CarEntry& car, const std::string& folder) {
     for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f) deleteFile(filePath(folder, car.files[f]));
 }
@@ -82,7 +73,7 @@ void deleteCars(Manager& manager, int pane, std::uint8_t force) {
         if (permanent)
             deleteCarFiles(list.cars[i], folder);
         else
-            failed += moveToJunk(list.cars[i], folder, junkFolder);
+            failed += moveCarFiles(list.cars[i], folder, junkFolder);
     }
     manager.messageLine = std::to_string(selected) + " cars " +
                           (permanent ? std::string("permanently deleted") : "moved to " + s.garages[junk].name);

@@ -2,6 +2,7 @@
 // guards; a copy onto itself or a failed copy never loses a source file.
 #include "manager/car_moves.h"
 
+#include "manager/car_author.h"
 #include "manager/car_list.h"
 #include "manager/folder_scan.h"
 #include "manager/screen_areas.h"
@@ -33,27 +34,12 @@ void refuse(Manager& manager, const char* message) {
     drawArea(manager, messageArea, -1);
 }
 
-// Moves every file of the car; returns the number of failed copies.
-int moveCarFiles(const CarEntry& car, const std::string& fromFolder, const std::string& toFolder) {
-    int failed = 0;
-    for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f)
-        if (!moveOneFile(filePath(fromFolder, car.files[f]), filePath(toFolder, car.files[f]))) ++failed;
-    return failed;
-}
 
 void reloadAndRedrawPanes(Manager& manager) {
     for (int pane = 0; pane <= 1; ++pane)
         loadPane(manager, pane, manager.panes[pane].kind, manager.panes[pane].index);
     drawArea(manager, carPane0Area, -1);
     drawArea(manager, carPane1Area, -1);
-}
-
-// Folder of a car's location: the game folder, a garage's path, or "".
-std::string locationFolder(const Manager& manager, int location) {
-    const Settings& s = manager.settings;
-    if (location == gameFolderLocation) return s.gameFolder;
-    if (location >= 1 && location <= s.garageCount && location <= maxGarages) return s.garages[location].path;
-    return "";
 }
 
 bool overflowsGameFolder(const Manager& manager, int destination, int source) {
@@ -65,6 +51,17 @@ bool overflowsGameFolder(const Manager& manager, int destination, int source) {
 
 std::string filePath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
+}
+
+int moveCarFiles(const CarEntry& car, const std::string& fromFolder, const std::string& toFolder) {
+    // A folder left empty (a garage without a path) would put "\" + name at
+    // the root, where no pane shows the files again: those copies fail.
+    const int count = car.fileCount < maxFilesPerCar ? car.fileCount : maxFilesPerCar;
+    if (fromFolder.empty() || toFolder.empty()) return count;
+    int failed = 0;
+    for (int f = 1; f <= count; ++f)
+        if (!moveOneFile(filePath(fromFolder, car.files[f]), filePath(toFolder, car.files[f]))) ++failed;
+    return failed;
 }
 
 bool moveOneFile(const std::string& sourcePath, const std::string& targetPath) {
@@ -134,7 +131,7 @@ void moveGroupCars(Manager& manager, std::uint8_t force) {
     for (int i = 1; i <= from.count && i <= maxCarsPerList; ++i) {
         const CarEntry& car = from.cars[i];
         if (car.selected == 0) continue;
-        const std::string fromFolder = occursIn(car, destinationIds) ? "" : locationFolder(manager, car.location);
+        const std::string fromFolder = occursIn(car, destinationIds) ? "" : carFolder(manager, car.location);
         if (fromFolder.empty()) {
             ++skipped;
             continue;

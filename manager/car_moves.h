@@ -10,6 +10,9 @@
 // the copy succeeded. Two paths that reach one file are left alone (neither
 // copied nor deleted). false when a copy was needed and failed.
 bool moveOneFile(const std::string& sourcePath, const std::string& targetPath);
+// Moves every file of the car from one folder into the other; the number of
+// files that could not be copied (all of them when a folder is empty).
+int moveCarFiles(const CarEntry& car, const std::string& fromFolder, const std::string& toFolder);
 // The text appended to the report `message` when `failed` files could not be
 // copied: ". " (or " " after a full stop) + count + " files could not be
 // copied", or "" for 0.

@@ -247,6 +247,23 @@ TEST_F(CarMoves, UnwritableDestinationLosesNoSourceFile) {
     EXPECT_EQ(manager.messageLine, "1 cars moved. 8 files could not be copied");
 }
 
+// A garage without a path (the header editor and newgarage can leave one):
+// the files would land at the file system's root, where no pane shows them.
+TEST_F(CarMoves, GarageWithoutAPathReceivesNothing) {
+    writeCar(game, "abcd", "Alpha", 8);
+    loadPane(manager, 0, gameFolderKind, 0);
+    loadPane(manager, 1, garageKind, 2);
+    manager.settings.garages[2].path = "";
+    selectCars(manager, 0, {"abcd"});
+
+    const std::vector<std::string> before = snapshot(game);
+    moveCars(manager, 0);
+
+    EXPECT_EQ(snapshot(game), before);
+    EXPECT_FALSE(fs::exists("/CARABCD.RES"));
+    EXPECT_EQ(manager.messageLine, "1 cars moved. 8 files could not be copied");
+}
+
 // One folder reached through two path texts: nothing is copied onto itself and
 // nothing is deleted.
 TEST_F(CarMoves, OneFolderUnderTwoNamesLosesNothing) {
