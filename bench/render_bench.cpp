@@ -81,7 +81,7 @@ void renderIcons(benchmark::State& state, const std::string& path) {
     auto r = std::make_unique<Renderer>();
     for (auto _ : state) {
         ImageBuffer* icon = renderCarIcon(*r, path, 1, fixture().dataFolder);
-        benchmark::DoNotOptimize(icon);
+        benchmark::DoNotOptimize(static_cast<const ImageBuffer*>(icon));  // read-only: the non-const form may clobber it
         destroyImage(icon);
     }
     state.counters["icons/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -101,7 +101,7 @@ void BM_ClearAndDownsampleFloor(benchmark::State& state) {
         r->renderTarget = createImage(renderWidth, renderHeight);
         clearTarget(*r);
         ImageBuffer* icon = downsampleIcon(r->renderTarget);
-        benchmark::DoNotOptimize(icon);
+        benchmark::DoNotOptimize(static_cast<const ImageBuffer*>(icon));  // read-only: the non-const form may clobber it
         destroyImage(icon);
         destroyImage(r->renderTarget);
     }

@@ -72,8 +72,7 @@ void newGarage(Manager& manager, const ParsedCommand& command) {
     const int n = ++settings.garageCount;
     Garage& garage = settings.garages[n];
     garage.name = command.words[1].empty() ? "Garage #" + std::to_string(n) : command.words[1];
-    // The user's home folder, as the Windows program takes HOMEDRIVE and HOMEPATH.
-    garage.path = command.words[2].empty() ? environmentVariable("HOME") : command.words[2];
+    garage.path = command.words[2].empty() ? homeFolder() : command.words[2];
 }
 
 }  // namespace

@@ -164,6 +164,9 @@ int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
 int makeFolder(std::string_view path);  // 0 created, -1 otherwise
 std::string programFolder();  // no trailing separator except a drive's root
 std::string environmentVariable(std::string_view name);  // "" when unset
+// The user's home folder: HOME on POSIX, HOMEDRIVE followed by HOMEPATH on
+// Windows; "" when unset.
+std::string homeFolder();
 // True when both paths name one existing file (device and inode), however spelled.
 bool sameFile(std::string_view a, std::string_view b);
 // The system's own form of a path (drive mapped, separators, letter case found).

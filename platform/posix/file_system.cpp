@@ -171,6 +171,8 @@ std::string environmentVariable(std::string_view name) {
     return value ? std::string(value) : std::string();
 }
 
+std::string homeFolder() { return environmentVariable("HOME"); }
+
 bool sameFile(std::string_view a, std::string_view b) {
     const std::optional<std::string> first = resolvePath(a);
     const std::optional<std::string> second = resolvePath(b);

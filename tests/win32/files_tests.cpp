@@ -368,6 +368,9 @@ WIN_TEST(programFolderEnvironmentAndDate) {
     CHECK_EQ(environmentVariable(""), std::string());
     CHECK_EQ(environmentVariable(std::string("PATH\0X", 6)), std::string());
     CHECK(!environmentVariable("HOMEDRIVE").empty() || !environmentVariable("SystemDrive").empty());
+    CHECK(SetEnvironmentVariableW(L"HOMEDRIVE", L"Q:"));
+    CHECK(SetEnvironmentVariableW(L"HOMEPATH", L"\\Users\\tester"));
+    CHECK_EQ(homeFolder(), std::string("Q:\\Users\\tester"));
 
     // Formatted from the system's own clock, read on both sides of the call.
     auto formatted = [](const SYSTEMTIME& time) {
