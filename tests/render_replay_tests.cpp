@@ -326,6 +326,20 @@ TEST(LoadPlayers, SectionsSelectByReplayFileAndNameLinesRename) {
     EXPECT_EQ(f.viewer.playerTable[f.player("RACE3.RPL")].displayName, "RACE3");
 }
 
+// Frame files pair by the replay's own name: the names of "players.cfg" come after.
+TEST(LoadPlayers, RenamesAfterTheFrameFilesArePaired) {
+    ViewerFixture f;
+    f.replay("RACE1.RPL", "aaaa", 1);
+    f.frames("race1.bin", numberedFrames(4));
+    f.frames("ann.bin", numberedFrames(8));
+    writeText(f.replays.file("players.cfg"), "RACE1.RPL:\nname = Ann\n");
+    f.open();
+    const PlayerEntry& player = f.viewer.playerTable[1];
+    EXPECT_EQ(player.displayName, "Ann");
+    EXPECT_EQ(player.frameFile, "race1.bin");
+    EXPECT_EQ(f.viewer.frameCount, 3);
+}
+
 TEST(LoadPlayers, AMissingFileKeepsTheReplayNames) {
     ViewerFixture f;
     f.replay("Lap.rpl", "aaaa", 1);
