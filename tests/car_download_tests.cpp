@@ -320,6 +320,32 @@ TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
 }
 
+TEST_F(DownloadFixture, ASilentExtractorShowsNothingAndDoesNotPause) {
+    m.settings.unzipCommand = "unzip -qq -o $zipfile -d $targetdir";
+    loadPane(m, 1, garageKind, 1);
+    offer({{"abcd", "Alpha", "abcd.zip"}, {"efgh", "Echo", "efgh.zip"}});
+
+    m.messageLine = "Retrieving Alpha...";
+    double start = clockSeconds();
+    int presents = headlessPresentCount();
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
+    EXPECT_EQ(m.messageLine, "");
+    EXPECT_EQ(headlessPresentCount(), presents);
+    EXPECT_EQ(clockSeconds(), start);
+
+    // Each car: its "Retrieving" message and the reloaded destination; then
+    // the summary and the destination once more.
+    start = clockSeconds();
+    presents = headlessPresentCount();
+    // The destination list was not reloaded after the first install: nothing
+    // counts as overwritten.
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "2 cars downloaded");
+    EXPECT_EQ(headlessPresentCount() - presents, 6);
+    EXPECT_EQ(clockSeconds(), start);
+    expectNoArchiveLeft();
+}
+
 TEST_F(DownloadFixture, CarsNotOfferedByARepositoryAreNotFetched) {
     offer({{"abcd", "Alpha", "abcd.zip"}});
     m.settings.unzipCommand = "printf ran";
