@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/common/open_file_table.h"
 #include "platform/platform.h"
 
-constexpr int maxOpenFiles = 64;
 constexpr std::size_t lineBlockSize = 64 * 1024;
 
 struct OpenFileEntry {

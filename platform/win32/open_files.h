@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/common/open_file_table.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_api.h"
 
-constexpr int maxOpenFiles = 64;
 constexpr std::size_t lineBlockSize = 64 * 1024;
 
 struct OpenFileEntry {
