@@ -72,6 +72,18 @@ Slot findSlot(std::string_view text, std::string_view placeholder, const Slot& t
 
 }  // namespace
 
+std::string archiveFileName(std::string_view zipName) {
+    // The local name is ours to choose: only letters, digits, "." "-" and "_"
+    // reach the extractor's command line, whatever template quotes it.
+    std::string name(zipName);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
+        if (!plain) c = '_';
+    }
+    return name;
+}
+
 std::optional<std::string> zipName(std::string_view zipUrl) {
     const std::size_t slash = zipUrl.rfind('/');
     if (slash == std::string_view::npos) return std::nullopt;
@@ -129,7 +141,7 @@ void installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int i
     const std::string folder = destinationFolder(manager, kind, index);
     if (folder.empty()) return;
 
-    const std::string archive = manager.configFolder + archivePrefix + *name;
+    const std::string archive = manager.configFolder + archivePrefix + archiveFileName(*name);
     // An archive left by an earlier run must not be unpacked when this fetch fails.
     deleteFile(archive);
     fetchUrl(car.zipUrl, archive);

@@ -19,6 +19,9 @@ constexpr std::size_t messageLineWidth = 100;
 // The text after the last "/" of a zip URL; none without a "/", or for a name
 // that holds "\" or is empty, "." or "..".
 std::optional<std::string> zipName(std::string_view zipUrl);
+// The downloaded archive's local file name (after "download-"): the zip name
+// with every character other than letters, digits, ".", "-" and "_" made "_".
+std::string archiveFileName(std::string_view zipName);
 // The extractor's command line: the first "$zipfile" of the template replaced
 // by the archive path and the first "$targetdir" by the folder, each as one
 // quoted argument (quotes written around a placeholder are replaced with it).

@@ -303,7 +303,8 @@ TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
     offer({{"abcd", "Alpha", "abc'd$(x).zip", true, ""}});
     const double start = clockSeconds();
     installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
-    EXPECT_EQ(m.messageLine, "[" + (config / "download-abc'd$(x).zip").string() + "] : [" + w.garage.string() + "]");
+    // The archive's local name keeps only plain characters of the zip name.
+    EXPECT_EQ(m.messageLine, "[" + (config / "download-abc_d__x_.zip").string() + "] : [" + w.garage.string() + "]");
     EXPECT_GE(clockSeconds() - start, 0.2);
     expectNoArchiveLeft();
 
@@ -425,6 +426,30 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
                     name == "cwd" || entry.path() == awkward)
             << name;
     }
+}
+
+TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
+    EXPECT_EQ(archiveFileName("car-1_a.ZIP"), "car-1_a.ZIP");
+    EXPECT_EQ(archiveFileName("$(touch x) `y`;\"'.zip"), "__touch_x___y____.zip");
+}
+
+// A template that puts the archive inside a larger quoted text of a nested
+// shell: a zip name from the list must still not run anything there.
+TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
+    const fs::path here = w.temp.folder("cwd");
+    const fs::path previous = fs::current_path();
+    fs::current_path(here);
+    m.settings.unzipCommand = "sh -c \"unzip -qq -o $zipfile -d $targetdir\"";
+    offer({{"abcd", "Nested", "$(>marker)`>marker2`;>marker3.zip"}});
+    loadPane(m, 1, garageKind, 1);
+    downloadCars(m, 0);
+    const std::vector<std::string> stray = folderNames(here);
+    fs::current_path(previous);
+
+    EXPECT_TRUE(stray.empty());
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+    EXPECT_EQ(m.messageLine, "1 cars downloaded");
+    expectNoArchiveLeft();
 }
 
 TEST_F(DownloadFixture, FromAPublishedListToADroppedDownload) {
