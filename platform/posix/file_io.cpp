@@ -53,22 +53,17 @@ int openNative(const std::string& mapped, FileMode mode) {
     return openWithRetry(found, flags | O_CREAT);
 }
 
-// Refills the line buffer; false at the end (or on a read error).
-bool fillBuffer(OpenFileEntry& entry) {
-    if (entry.drained) return false;
-    entry.buffer.resize(lineBlockSize);
-    ssize_t got;
-    do got = read(entry.fd, entry.buffer.data(), entry.buffer.size());
-    while (got < 0 && errno == EINTR);
-    entry.bufferStart = 0;
-    if (got <= 0) {
-        entry.buffer.clear();
-        entry.drained = true;
-        return false;
-    }
-    entry.buffer.resize(static_cast<std::size_t>(got));
-    return true;
+// Reads the next block of a line-read file or command.
+ReadBlock blockReader(const OpenFileEntry& entry) {
+    return [fd = entry.fd](char* destination, std::size_t count) -> long long {
+        ssize_t got;
+        do got = read(fd, destination, count);
+        while (got < 0 && errno == EINTR);
+        return got;
+    };
 }
+
+bool fillBuffer(OpenFileEntry& entry) { return fillLineBuffer(entry.lines, blockReader(entry)); }
 
 bool writeAll(int fd, const char* data, std::size_t count, long long offset) {
     while (count > 0) {
@@ -126,37 +121,20 @@ void closeFile(File& file) {
 std::string readLine(File& file) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || !readsLines(*entry)) return "";
-    std::string line;
-    for (;;) {
-        if (entry->bufferStart >= entry->buffer.size() && !fillBuffer(*entry)) return line;
-        const char* start = entry->buffer.data() + entry->bufferStart;
-        const std::size_t available = entry->buffer.size() - entry->bufferStart;
-        const void* end = std::memchr(start, '\n', available);
-        if (!end) {
-            line.append(start, available);
-            entry->bufferStart = entry->buffer.size();
-            continue;
-        }
-        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
-        line.append(start, length);
-        entry->bufferStart += length + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-    }
+    return readBufferedLine(entry->lines, blockReader(*entry));
 }
 
 bool writeLine(File& file, std::string_view text) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command >= 0 || entry->mode != FileMode::textOutput) return false;
-    std::string line(text);
-    line += "\r\n";
+    const std::string line = textFileLine(text);
     return writeAll(entry->fd, line.data(), line.size(), -1);
 }
 
 bool endOfFile(File& file) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry) return true;
-    if (readsLines(*entry)) return entry->bufferStart >= entry->buffer.size() && !fillBuffer(*entry);
+    if (readsLines(*entry)) return lineBufferAtEnd(entry->lines, blockReader(*entry));
     if (!readsBytes(*entry)) return true;
     struct stat status;
     return fstat(entry->fd, &status) != 0 || entry->position >= static_cast<long long>(status.st_size);

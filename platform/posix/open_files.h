@@ -4,22 +4,16 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
-#include <string>
-
+#include "platform/common/line_buffer.h"
 #include "platform/common/open_file_table.h"
 #include "platform/platform.h"
-
-constexpr std::size_t lineBlockSize = 64 * 1024;
 
 struct OpenFileEntry {
     int fd = -1;
     FileMode mode = FileMode::textInput;
     pid_t command = -1;       // the child for a command's output, else -1
     long long position = 0;   // next byte for binary reads and writes
-    std::string buffer;       // unread text of a line-read file or command
-    std::size_t bufferStart = 0;
-    bool drained = false;     // the descriptor gave its end
+    LineBuffer lines;         // unread text of a line-read file or command
 };
 
 // Takes the descriptor into the table and gives the file its handle; false

@@ -45,21 +45,17 @@ HANDLE openNative(const std::wstring& path, FileMode mode) {
     return handle;
 }
 
-// Refills the line buffer; false at the end (or on a read error).
-bool fillBuffer(OpenFileEntry& entry) {
-    if (entry.drained) return false;
-    entry.buffer.resize(lineBlockSize);
-    DWORD got = 0;
-    const BOOL read = ReadFile(entry.handle, entry.buffer.data(), static_cast<DWORD>(entry.buffer.size()), &got, nullptr);
-    entry.bufferStart = 0;
-    if (!read || got == 0) {
-        entry.buffer.clear();
-        entry.drained = true;
-        return false;
-    }
-    entry.buffer.resize(got);
-    return true;
+// Reads the next block of a line-read file or command.
+ReadBlock blockReader(const OpenFileEntry& entry) {
+    return [handle = entry.handle](char* destination, std::size_t count) -> long long {
+        DWORD got = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, maxTransfer));
+        if (!ReadFile(handle, destination, chunk, &got, nullptr)) return -1;
+        return got;
+    };
 }
+
+bool fillBuffer(OpenFileEntry& entry) { return fillLineBuffer(entry.lines, blockReader(entry)); }
 
 OVERLAPPED at(long long offset) {
     OVERLAPPED place{};
@@ -125,37 +121,20 @@ void closeFile(File& file) {
 std::string readLine(File& file) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || !readsLines(*entry)) return "";
-    std::string line;
-    for (;;) {
-        if (entry->bufferStart >= entry->buffer.size() && !fillBuffer(*entry)) return line;
-        const char* start = entry->buffer.data() + entry->bufferStart;
-        const std::size_t available = entry->buffer.size() - entry->bufferStart;
-        const void* end = std::memchr(start, '\n', available);
-        if (!end) {
-            line.append(start, available);
-            entry->bufferStart = entry->buffer.size();
-            continue;
-        }
-        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
-        line.append(start, length);
-        entry->bufferStart += length + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-    }
+    return readBufferedLine(entry->lines, blockReader(*entry));
 }
 
 bool writeLine(File& file, std::string_view text) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command || entry->mode != FileMode::textOutput) return false;
-    std::string line(text);
-    line += "\r\n";
+    const std::string line = textFileLine(text);
     return writeAll(entry->handle, line.data(), line.size(), -1);
 }
 
 bool endOfFile(File& file) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry) return true;
-    if (readsLines(*entry)) return entry->bufferStart >= entry->buffer.size() && !fillBuffer(*entry);
+    if (readsLines(*entry)) return lineBufferAtEnd(entry->lines, blockReader(*entry));
     if (!readsBytes(*entry)) return true;
     const long long size = sizeOf(entry->handle);
     return size < 0 || entry->position >= size;

@@ -2,23 +2,17 @@
 // and the command operations.
 #pragma once
 
-#include <cstddef>
-#include <string>
-
+#include "platform/common/line_buffer.h"
 #include "platform/common/open_file_table.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_api.h"
-
-constexpr std::size_t lineBlockSize = 64 * 1024;
 
 struct OpenFileEntry {
     HANDLE handle = INVALID_HANDLE_VALUE;
     FileMode mode = FileMode::textInput;
     HANDLE command = nullptr;  // the process for a command's output, else nullptr
     long long position = 0;    // next byte for binary reads and writes
-    std::string buffer;        // unread text of a line-read file or command
-    std::size_t bufferStart = 0;
-    bool drained = false;      // the handle gave its end
+    LineBuffer lines;          // unread text of a line-read file or command
 };
 
 // Takes the handle into the table and gives the file its number; false (the

@@ -1,0 +1,48 @@
+// Buffered line reading and CR LF line writing for the backends' open files.
+#include "platform/common/line_buffer.h"
+
+#include <cstring>
+
+bool fillLineBuffer(LineBuffer& buffer, const ReadBlock& read) {
+    if (buffer.drained) return false;
+    buffer.text.resize(lineBlockSize);
+    const long long got = read(buffer.text.data(), buffer.text.size());
+    buffer.start = 0;
+    if (got <= 0) {
+        buffer.text.clear();
+        buffer.drained = true;
+        return false;
+    }
+    buffer.text.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+std::string readBufferedLine(LineBuffer& buffer, const ReadBlock& read) {
+    std::string line;
+    for (;;) {
+        if (buffer.start >= buffer.text.size() && !fillLineBuffer(buffer, read)) return line;
+        const char* start = buffer.text.data() + buffer.start;
+        const std::size_t available = buffer.text.size() - buffer.start;
+        const void* end = std::memchr(start, '\n', available);
+        if (!end) {
+            line.append(start, available);
+            buffer.start = buffer.text.size();
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+        line.append(start, length);
+        buffer.start += length + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+}
+
+bool lineBufferAtEnd(LineBuffer& buffer, const ReadBlock& read) {
+    return buffer.start >= buffer.text.size() && !fillLineBuffer(buffer, read);
+}
+
+std::string textFileLine(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    return line;
+}
