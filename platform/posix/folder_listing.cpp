@@ -7,17 +7,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/common/attribute_filter.h"
 #include "platform/common/dos_wildcard.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
 namespace {
 
-constexpr int readOnlyAttribute = 1;
-constexpr int hiddenAttribute = 2;
-constexpr int systemAttribute = 4;
-constexpr int folderAttribute = 16;
-constexpr int archiveAttribute = 32;
 constexpr int notListed = -1;
 
 std::vector<std::string> listing;  // the names of the current listing, in order
@@ -42,13 +38,7 @@ int entryAttributes(int folder, const char* name) {
     return attributes;
 }
 
-// An entry is listed when the filter allows each of its attributes; plain
-// files are listed archived or not.
-bool passesFilter(int attributes, int filter) {
-    if (attributes == notListed) return false;
-    const int allowed = filter == 0 ? archiveAttribute : filter;
-    return (attributes & ~allowed) == 0;
-}
+bool passesFilter(int attributes, int filter) { return attributes != notListed && filterAllows(attributes, filter); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/common/attribute_filter.h"
 #include "platform/common/dos_wildcard.h"
 #include "platform/platform.h"
 #include "platform/win32/native_path.h"
@@ -10,20 +11,19 @@
 
 namespace {
 
-// The DOS attributes: read-only, hidden, system, folder and archive.
-constexpr DWORD dosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
+// The file system keeps the DOS attributes by their DOS values.
+static_assert(FILE_ATTRIBUTE_READONLY == readOnlyAttribute && FILE_ATTRIBUTE_HIDDEN == hiddenAttribute &&
+              FILE_ATTRIBUTE_SYSTEM == systemAttribute && FILE_ATTRIBUTE_DIRECTORY == folderAttribute &&
+              FILE_ATTRIBUTE_ARCHIVE == archiveAttribute);
 
 std::vector<std::string> listing;  // the names of the current listing, in order
 std::size_t listingNext = 0;
 
-// An entry is listed when the filter allows each of its attributes; plain
-// files are listed archived or not. A folder that is a link or junction is
-// never listed, so a search through folders can never loop.
+// A folder that is a link or junction is never listed, so a search through
+// folders can never loop.
 bool passesFilter(DWORD attributes, int filter) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-    const DWORD allowed = filter == 0 ? FILE_ATTRIBUTE_ARCHIVE : static_cast<DWORD>(filter);
-    return (attributes & dosAttributes & ~allowed) == 0;
+    return filterAllows(static_cast<int>(attributes & dosAttributes), filter);
 }
 
 }  // namespace
