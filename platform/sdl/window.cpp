@@ -4,6 +4,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/cp437.h"
+#include "platform/common/window_rules.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace {
@@ -89,8 +90,7 @@ bool backendOpenMessageScreen(int width, int height) {
         closeWindow();
         return false;
     }
-    // 320 x 200 would be a tiny window on today's displays.
-    return openWindow(width, height, width <= 320 ? 2 : 1);
+    return openWindow(width, height, messageScreenScale(width));
 }
 
 void backendSetCaption(std::string_view text) {
@@ -108,7 +108,7 @@ void showLastFrame() {
 
 void backendPresent(const ImageBuffer& surface) {
     SdlState& sdl = sdlState();
-    if (!sdl.renderer || !surface.pixels || surface.bytesPerPixel != 4) return;
+    if (!sdl.renderer || !presentableSurface(surface)) return;
     if ((surface.width != sdl.textureWidth || surface.height != sdl.textureHeight) &&
         !makeTexture(sdl, surface.width, surface.height))
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/cp437.h"
+#include "platform/common/window_rules.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_state.h"
 
@@ -184,8 +185,7 @@ bool backendOpenMessageScreen(int width, int height) {
         closeWindow();
         return false;
     }
-    // 320 x 200 would be a tiny window on today's displays.
-    return openWindow(width, height, width <= 320 ? 2 : 1);
+    return openWindow(width, height, messageScreenScale(width));
 }
 
 void backendSetCaption(std::string_view text) {
@@ -196,7 +196,7 @@ void backendSetCaption(std::string_view text) {
 
 void backendPresent(const ImageBuffer& surface) {
     Win32State& state = win32State();
-    if (!state.window || !surface.pixels || surface.bytesPerPixel != 4) return;
+    if (!state.window || !presentableSurface(surface)) return;
     if ((surface.width != state.frameWidth || surface.height != state.frameHeight) &&
         !makeFrame(state, surface.width, surface.height))
         return;
