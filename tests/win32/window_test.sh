@@ -15,47 +15,19 @@ windows=$(cd "$windows" && pwd)
 host=$(cd "$host" && pwd)
 : "${WINEPREFIX:?WINEPREFIX must name a prepared wine prefix}"
 export WINEDEBUG=-all
+# The Linux helpers, the work folder, Xvfb, screenshots and checks come from
+# the window test library; the programs under test are the Windows ones.
+WRENBAY_BUILD_DIR=$host
+source "$(dirname "$0")/../window/window_lib.sh"
 wrenbay=$windows/app/wrenbay.exe
 echo_tool=$windows/tests/win32/win32_echo.exe
-sample=$host/tools/sample
-frame=$host/tools/headless_frame
-close_tool=$host/tools/send_close
-convert=/usr/bin/convert
-import=/usr/bin/import
-compare=/usr/bin/compare
 caption='Wrenbay echo'
+window_appear_seconds=30
+window_need_built "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"
+window_need_installed wine xprop "$convert"
 
-for file in "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"; do
-    [ -f "$file" ] || { echo "FAIL: $file is not built" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-out=$work/echo.txt
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -f "$out" ]; then echo "--- output:" >&2; cat "$out" >&2; fi
-    if [ -f "$work/app.err" ]; then echo "--- errors:" >&2; tail -20 "$work/app.err" >&2; fi
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=:$(tr -d '\n' <"$work/display")
+out=$work/app.out  # what the echo program, then wrenbay.exe, writes
+window_start_xvfb
 
 # A Windows console program ends its lines with CR LF.
 lines() { tr -d '\r' <"$out"; }
@@ -64,7 +36,7 @@ wait_line() {
         lines | grep -qxF "$1" && return 0
         sleep 0.1
     done
-    fail "no line '$1'"
+    window_fail "no line '$1'"
 }
 mark() { lines | wc -l; }
 lines_since() { lines | tail -n +$(($1 + 1)) | grep "^$2 " || true; }
@@ -74,7 +46,7 @@ expect_lines() {  # mark word expected-lines...
     local expected actual
     expected=$(printf '%s\n' "$@")
     actual=$(lines_since "$since" "$word")
-    [ "$actual" = "$expected" ] || fail "$word lines differ; expected:
+    [ "$actual" = "$expected" ] || window_fail "$word lines differ; expected:
 $expected
 got:
 $actual"
@@ -91,76 +63,33 @@ give_focus() {
         fi
         sleep 0.1
     done
-    fail "window $wid never took the focus"
+    window_fail "window $wid never took the focus"
 }
 
 start_echo() {
-    : >"$out"
-    wine "$echo_tool" "$@" >"$out" 2>"$work/app.err" &
-    app_pid=$!
-    wid=$(timeout 30 xdotool search --sync --name "^$caption\$" | head -1) || fail "no window '$caption' appeared"
+    window_start_app "$caption" wine "$echo_tool" "$@"
     give_focus
     wait_line ready
 }
 
-expect_geometry() {
-    local geometry hints
-    geometry=$(xdotool getwindowgeometry --shell "$wid")
-    grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
-        fail "window is not $1 x $2: $geometry"
-    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
-    grep -q "minimum size: $1 by $2" <<<"$hints" && grep -q "maximum size: $1 by $2" <<<"$hints" ||
-        fail "window size is not fixed at $1 x $2: $hints"
-}
-
-pixel() {  # shot x y -> #RRGGBB
-    "$convert" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1
-}
-
-expect_pixels() {
-    local shot=$work/shot.png first
-    read -r -a first <<<"$1"
-    for _ in $(seq 20); do
-        "$import" -window "$wid" "$shot" 2>/dev/null && [ "$(pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
-        sleep 0.2
-    done
-    local spec x y colour got
-    for spec in "$@"; do
-        read -r x y colour <<<"$spec"
-        got=$(pixel "$shot" "$x" "$y")
-        [ "$got" = "$colour" ] || fail "pixel ($x, $y) is $got, expected $colour"
-    done
-}
-
-expect_exit() {  # what
-    local status=0
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "$1 ended the program with status $status"
-}
-
 close_and_expect_exit() {
-    "$close_tool" "$wid" || fail "send_close could not reach window $wid"
+    "$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
     wait_line "key 255 107"
     wait_line closed
-    expect_exit "the close button"
+    window_expect_exit "the close button"
 }
 
 # ---- the main screen: picture, keys, held keys, mouse, close button
 
 start_echo screen 400 300 120
-expect_geometry 400 300
-expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
+window_expect_geometry 400 300
+window_expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
     "10 10 #FF0000" "49 39 #FF0000" "9 9 #000000" "50 40 #000000" \
     "390 290 #00FFFF" "399 299 #00FFFF" "389 289 #000000" "200 200 #000000"
 glyph_pixels=$(lines | sed -n 's/^glyph-pixels //p')
 all_yellow=$("$convert" "$work/shot.png" -depth 8 txt:- | grep -c '#FFFF00' || true)
 [ "$glyph_pixels" -gt 0 ] && [ "$all_yellow" = "$glyph_pixels" ] ||
-    fail "yellow text pixels: $all_yellow, expected $glyph_pixels"
+    window_fail "yellow text pixels: $all_yellow, expected $glyph_pixels"
 
 xdotool mousemove --window "$wid" 50 60
 wait_line "mouse 50 60 0 0"
@@ -199,7 +128,7 @@ for held in "50 42" "62 54" "37 29" "105 29"; do
     for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
 done
 expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
-[ -z "$(lines_since "$m" key)" ] || fail "held modifiers typed keys: $(lines_since "$m" key)"
+[ -z "$(lines_since "$m" key)" ] || window_fail "held modifiers typed keys: $(lines_since "$m" key)"
 
 # Buttons: a quick click is still seen once; the wheel away from the user rises.
 m=$(mark)
@@ -235,8 +164,8 @@ close_and_expect_exit
 # ---- the 320 x 200 message screen, shown scaled by 2
 
 start_echo message 320 120
-expect_geometry 640 400
-expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
+window_expect_geometry 640 400
+window_expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
     "639 399 #00FFFF" "620 380 #00FFFF" "619 379 #000000"
 xdotool mousemove --window "$wid" 101 61
 wait_line "mouse 50 30 0 0"
@@ -251,7 +180,7 @@ close_and_expect_exit
 start_echo waits 120
 xdotool mousemove --window "$wid" 20 20
 sleep 0.3
-[ -z "$(lines | grep '^waited' || true)" ] || fail "waitKey returned before any key"
+[ -z "$(lines | grep '^waited' || true)" ] || window_fail "waitKey returned before any key"
 xdotool key w
 wait_line "waited 119"
 wait_line sleeping
@@ -266,41 +195,34 @@ close_and_expect_exit
 start_echo busy 'Z:'"${work//\//\\}"'\wake' 120
 wait_line busy
 xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
-"$close_tool" "$wid" || fail "send_close could not reach window $wid"
+"$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
 sleep 0.5
 touch "$work/wake"
 wait_line closed
-[ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
-[ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || fail "the close button was not kept after a full key queue"
-expect_exit "the busy run"
+[ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || window_fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
+[ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || window_fail "the close button was not kept after a full key queue"
+window_expect_exit "the busy run"
 
 # ---- wrenbay.exe on a generated game folder
 
-out=$work/app.out
-"$sample" "$work/demo" >/dev/null || fail "sample folder not written"
-cd "$work/demo"
-: >defmat.txt  # the current folder is the data folder
+window_sample_folder  # the current folder is the data folder, its defmat.txt empty
 sed -i '/^[[:space:]]*lastupdate/Id' wrenbay.cfg
-"$frame" "$work/headless.ppm" || fail "headless_frame failed"
+"$frame" "$work/headless.ppm" || window_fail "headless_frame failed"
 # The Windows program reads the same folders by drive letter and backslashes.
 sed -i -e 's#=/#=Z:/#' -e 's#|/#|Z:/#' -e '/^\(stunts\|garage\)/ s#/#\\#g' wrenbay.cfg
-grep -q '^stunts=Z:\\' wrenbay.cfg || fail "the sample configuration has no stunts line to convert"
+grep -q '^stunts=Z:\\' wrenbay.cfg || window_fail "the sample configuration has no stunts line to convert"
 cp wrenbay.cfg "$work/before.cfg"
 
 start_wrenbay() {
-    : >"$out"
-    wine "$wrenbay" >"$out" 2>"$work/app.err" &
-    app_pid=$!
-    wid=$(timeout 30 xdotool search --sync --name '^Wrenbay 1.2$' | head -1) || true
-    [ -n "$wid" ] || fail "no window named Wrenbay 1.2"
+    window_start_app 'Wrenbay 1.2' wine "$wrenbay"
     give_focus
 }
 
 expect_saved_exit() {
-    expect_exit "$1"
-    cmp -s wrenbay.cfg "$work/before.cfg" && fail "$1 did not rewrite wrenbay.cfg"
-    grep -qi '^lastupdate' wrenbay.cfg || fail "$1: no lastupdate line in wrenbay.cfg"
-    grep -q '^stunts=Z:\\' wrenbay.cfg || fail "$1: the game folder was not kept in wrenbay.cfg"
+    window_expect_exit "$1"
+    cmp -s wrenbay.cfg "$work/before.cfg" && window_fail "$1 did not rewrite wrenbay.cfg"
+    grep -qi '^lastupdate' wrenbay.cfg || window_fail "$1: no lastupdate line in wrenbay.cfg"
+    grep -q '^stunts=Z:\\' wrenbay.cfg || window_fail "$1: the game folder was not kept in wrenbay.cfg"
     cp "$work/before.cfg" wrenbay.cfg
 }
 
@@ -309,16 +231,16 @@ start_wrenbay
 diff=unknown
 for _ in $(seq 50); do
     sleep 0.2
-    "$import" -window "$wid" "$work/window.png" 2>/dev/null || continue
+    window_screenshot "$work/window.png" || continue
     diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
     [ "$diff" = 0 ] && break
 done
-[ "$diff" = 0 ] || fail "the window differs from the headless frame in $diff pixels"
+[ "$diff" = 0 ] || window_fail "the window differs from the headless frame in $diff pixels"
 xdotool key Escape
 expect_saved_exit "Esc"
 
 start_wrenbay
 sleep 0.5
-"$close_tool" "$wid" || fail "send_close failed"
+"$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
 echo "PASS: Windows window test"

@@ -1,6 +1,7 @@
 # Sourced by the real-window tests: the programs of the build, a work folder
 # removed at exit, the sample game folder, a private Xvfb, starting a program
-# and finding its window, screenshots, and the exit-status check.
+# and finding its window, screenshots, the exit-status check, and checks of
+# the window's size and pixels.
 # The sourcing script runs under `set -euo pipefail`.
 
 build=${WRENBAY_BUILD_DIR:?WRENBAY_BUILD_DIR must name the build folder}
@@ -78,6 +79,9 @@ window_start_xvfb() {
     export DISPLAY=:$(tr -d '\n' <"$work/display")
 }
 
+# Seconds window_start_app waits for the window (a program under wine starts slowly).
+window_appear_seconds=${window_appear_seconds:-20}
+
 # Starts the command (after the window caption) with its output in
 # $work/app.out and its errors in $work/app.err; sets app_pid, and wid to the
 # window with exactly that caption.
@@ -87,7 +91,7 @@ window_start_app() {
     : >"$work/app.out"
     "$@" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
-    wid=$(timeout 20 xdotool search --sync --name "^$caption\$" | head -1) || true
+    wid=$(timeout "$window_appear_seconds" xdotool search --sync --name "^$caption\$" | head -1) || true
     [ -n "$wid" ] || window_fail "no window named $caption"
 }
 
@@ -111,4 +115,39 @@ window_expect_exit() {
     wait "$app_pid" || status=$?
     app_pid=""
     [ "$status" = 0 ] || window_fail "$1 ended the program with status $status"
+}
+
+# Fails unless the window ($wid) is $1 x $2 and cannot be resized: it asks
+# for exactly that size as least and most.
+window_expect_geometry() {
+    local geometry hints
+    geometry=$(xdotool getwindowgeometry --shell "$wid")
+    grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
+        window_fail "window is not $1 x $2: $geometry"
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+    grep -q "minimum size: $1 by $2" <<<"$hints" && grep -q "maximum size: $1 by $2" <<<"$hints" ||
+        window_fail "window size is not fixed at $1 x $2: $hints"
+}
+
+# Writes the colour of pixel (x, y) of the picture file as #RRGGBB.
+window_pixel() {  # shot x y
+    "$convert" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+# Takes screenshots of the window into $work/shot.png until the first
+# expected pixel shows (a frame may reach the server a moment late), then
+# checks every "x y #RRGGBB".
+window_expect_pixels() {
+    local shot=$work/shot.png first
+    read -r -a first <<<"$1"
+    for _ in $(seq 20); do
+        window_screenshot "$shot" && [ "$(window_pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
+        sleep 0.2
+    done
+    local spec x y colour got
+    for spec in "$@"; do
+        read -r x y colour <<<"$spec"
+        got=$(window_pixel "$shot" "$x" "$y")
+        [ "$got" = "$colour" ] || window_fail "pixel ($x, $y) is $got, expected $colour"
+    done
 }
