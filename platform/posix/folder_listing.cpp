@@ -5,19 +5,16 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <vector>
 
 #include "platform/common/attribute_filter.h"
 #include "platform/common/dos_wildcard.h"
+#include "platform/common/folder_listing_names.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
 namespace {
 
 constexpr int notListed = -1;
-
-std::vector<std::string> listing;  // the names of the current listing, in order
-std::size_t listingNext = 0;
 
 // The DOS attributes of an entry, or notListed for a link to a folder (so a
 // search through folders can never loop).
@@ -43,8 +40,7 @@ bool passesFilter(int attributes, int filter) { return attributes != notListed &
 }  // namespace
 
 std::string firstFolderEntry(std::string_view pattern, int filter) {
-    listing.clear();
-    listingNext = 0;
+    clearFolderListing();
     const std::optional<std::string> mapped = mapPath(pattern);
     if (!mapped || mapped->empty()) return "";
     const std::size_t slash = mapped->rfind('/');
@@ -55,25 +51,11 @@ std::string firstFolderEntry(std::string_view pattern, int filter) {
 
     DIR* entries = opendir(folder.c_str());
     if (!entries) return "";
-    std::vector<std::string> names;
-    bool dot = false, dotDot = false;
     while (const dirent* entry = readdir(entries)) {
         const std::string_view name = entry->d_name;
-        if (!wildcardMatches(wildcard, name) || !passesFilter(entryAttributes(dirfd(entries), entry->d_name), filter))
-            continue;
-        // DOS lists "." and ".." before everything else.
-        if (name == ".") dot = true;
-        else if (name == "..") dotDot = true;
-        else names.emplace_back(name);
+        if (wildcardMatches(wildcard, name) && passesFilter(entryAttributes(dirfd(entries), entry->d_name), filter))
+            addListedName(name);
     }
     closedir(entries);
-    if (dot) listing.emplace_back(".");
-    if (dotDot) listing.emplace_back("..");
-    listing.insert(listing.end(), names.begin(), names.end());
-    return nextFolderEntry();
-}
-
-std::string nextFolderEntry() {
-    if (listingNext >= listing.size()) return "";
-    return listing[listingNext++];
+    return startFolderListing();
 }

@@ -1,10 +1,10 @@
 // Folder listings by DOS wildcard and attribute filter, the attributes those
 // the file system keeps for each entry.
 #include <cstddef>
-#include <vector>
 
 #include "platform/common/attribute_filter.h"
 #include "platform/common/dos_wildcard.h"
+#include "platform/common/folder_listing_names.h"
 #include "platform/platform.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_api.h"
@@ -16,9 +16,6 @@ static_assert(FILE_ATTRIBUTE_READONLY == readOnlyAttribute && FILE_ATTRIBUTE_HID
               FILE_ATTRIBUTE_SYSTEM == systemAttribute && FILE_ATTRIBUTE_DIRECTORY == folderAttribute &&
               FILE_ATTRIBUTE_ARCHIVE == archiveAttribute);
 
-std::vector<std::string> listing;  // the names of the current listing, in order
-std::size_t listingNext = 0;
-
 // A folder that is a link or junction is never listed, so a search through
 // folders can never loop.
 bool passesFilter(DWORD attributes, int filter) {
@@ -29,8 +26,7 @@ bool passesFilter(DWORD attributes, int filter) {
 }  // namespace
 
 std::string firstFolderEntry(std::string_view pattern, int filter) {
-    listing.clear();
-    listingNext = 0;
+    clearFolderListing();
     const std::optional<std::wstring> mapped = mapPath(pattern);
     if (!mapped || mapped->empty()) return "";
     // The folder is listed whole and the names matched here, by the long names
@@ -45,24 +41,10 @@ std::string firstFolderEntry(std::string_view pattern, int filter) {
     const HANDLE search = FindFirstFileExW(inFolder(folder, L"*").c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return "";
-    std::vector<std::string> names;
-    bool dot = false, dotDot = false;
     do {
         const std::string name = narrowText(entry.cFileName);
-        if (!wildcardMatches(wildcard, name) || !passesFilter(entry.dwFileAttributes, filter)) continue;
-        // DOS lists "." and ".." before everything else.
-        if (name == ".") dot = true;
-        else if (name == "..") dotDot = true;
-        else names.push_back(name);
+        if (wildcardMatches(wildcard, name) && passesFilter(entry.dwFileAttributes, filter)) addListedName(name);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
-    if (dot) listing.emplace_back(".");
-    if (dotDot) listing.emplace_back("..");
-    listing.insert(listing.end(), names.begin(), names.end());
-    return nextFolderEntry();
-}
-
-std::string nextFolderEntry() {
-    if (listingNext >= listing.size()) return "";
-    return listing[listingNext++];
+    return startFolderListing();
 }
