@@ -44,39 +44,6 @@ start_echo() {
     wait_line ready
 }
 
-expect_geometry() {
-    local geometry
-    geometry=$(xdotool getwindowgeometry --shell "$wid")
-    grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" ||
-        window_fail "window is not $1 x $2: $geometry"
-    # Not resizable: the window asks for exactly its size as least and most.
-    local hints
-    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
-    grep -q "minimum size: $1 by $2" <<<"$hints" && grep -q "maximum size: $1 by $2" <<<"$hints" ||
-        window_fail "window size is not fixed at $1 x $2: $hints"
-}
-
-pixel() {  # shot x y -> #RRGGBB
-    "$convert" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1
-}
-
-# Takes a screenshot until the first expected pixel shows (the frame may
-# reach the server a moment after "ready"), then checks every "x y colour".
-expect_pixels() {
-    local shot=$work/shot.png first
-    read -r -a first <<<"$1"
-    for _ in $(seq 20); do
-        window_screenshot "$shot" && [ "$(pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
-        sleep 0.2
-    done
-    local spec x y colour got
-    for spec in "$@"; do
-        read -r x y colour <<<"$spec"
-        got=$(pixel "$shot" "$x" "$y")
-        [ "$got" = "$colour" ] || window_fail "pixel ($x, $y) is $got, expected $colour"
-    done
-}
-
 close_and_expect_exit() {
     "$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
     wait_line "key 255 107"
@@ -87,8 +54,8 @@ close_and_expect_exit() {
 # ---- the main screen: picture, keys, held keys, mouse, close button
 
 start_echo screen 400 300 120
-expect_geometry 400 300
-expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
+window_expect_geometry 400 300
+window_expect_pixels "30 25 #FF0000" "80 25 #00FF00" "130 25 #0000FF" \
     "10 10 #FF0000" "49 39 #FF0000" "9 9 #000000" "50 40 #000000" "54 25 #000000" \
     "390 290 #00FFFF" "399 299 #00FFFF" "389 289 #000000" "200 200 #000000"
 # The text shows exactly the glyphs' set pixels, and nothing else is yellow.
@@ -110,10 +77,10 @@ kill "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
 for _ in $(seq 20); do
     window_screenshot "$work/root.png" root
-    [ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] && break
+    [ "$(window_pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] && break
     sleep 0.2
 done
-[ "$(pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] || window_fail "the uncovered window was not repainted"
+[ "$(window_pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] || window_fail "the uncovered window was not repainted"
 
 # Keys reach the window under the pointer; no window manager gives focus.
 xdotool mousemove --window "$wid" 50 60
@@ -175,8 +142,8 @@ close_and_expect_exit
 # ---- the 320 x 200 message screen, shown scaled by 2
 
 start_echo message 320 120
-expect_geometry 640 400
-expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
+window_expect_geometry 640 400
+window_expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
     "639 399 #00FFFF" "620 380 #00FFFF" "619 379 #000000"
 xdotool mousemove --window "$wid" 101 61
 wait_line "mouse 50 30 0 0"
@@ -189,8 +156,8 @@ close_and_expect_exit
 # ---- the 640 x 480 message screen
 
 start_echo message 640 120
-expect_geometry 640 480
-expect_pixels "30 25 #FF0000" "639 479 #00FFFF" "629 469 #000000"
+window_expect_geometry 640 480
+window_expect_pixels "30 25 #FF0000" "639 479 #00FFFF" "629 469 #000000"
 close_and_expect_exit
 
 # ---- waitKey, and a long sleep that a key ends early, the key staying

@@ -144,9 +144,9 @@ window_expect_pixels() {
         window_screenshot "$shot" && [ "$(window_pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
         sleep 0.2
     done
-    local spec x y colour got
-    for spec in "$@"; do
-        read -r x y colour <<<"$spec"
+    local point x y colour got
+    for point in "$@"; do
+        read -r x y colour <<<"$point"
         got=$(window_pixel "$shot" "$x" "$y")
         [ "$got" = "$colour" ] || window_fail "pixel ($x, $y) is $got, expected $colour"
     done
