@@ -19,6 +19,7 @@ export WINEDEBUG=-all
 # the window test library; the programs under test are the Windows ones.
 WRENBAY_BUILD_DIR=$host
 source "$(dirname "$0")/../window/window_lib.sh"
+source "$(dirname "$0")/../window/echo_checks.sh"
 wrenbay=$windows/app/wrenbay.exe
 echo_tool=$windows/tests/win32/win32_echo.exe
 caption='Wrenbay echo'
@@ -118,40 +119,9 @@ xdotool key z
 wait_line "key 122"
 expect_lines "$m" key "key 122"
 
-# Held keys by X keycode: 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
-m=$(mark)
-for held in "50 42" "62 54" "37 29" "105 29"; do
-    read -r keycode scan <<<"$held"
-    xdotool keydown "$keycode"
-    wait_line "held $scan 1"
-    xdotool keyup "$keycode"
-    for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
-done
-expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
-[ -z "$(lines_since "$m" key)" ] || window_fail "held modifiers typed keys: $(lines_since "$m" key)"
+echo_check_held_keys
 
-# Buttons: a quick click is still seen once; the wheel away from the user rises.
-m=$(mark)
-xdotool click 1;  wait_line "mouse 50 60 0 1"
-sleep 0.2
-xdotool click 3;  wait_line "mouse 50 60 0 2"
-sleep 0.2
-xdotool click 2;  wait_line "mouse 50 60 0 4"
-sleep 0.2
-xdotool mousedown 1; wait_line "mouse 50 60 0 1"
-xdotool mousedown 3; wait_line "mouse 50 60 0 3"
-xdotool mousemove --window "$wid" 70 80; wait_line "mouse 70 80 0 3"
-xdotool mouseup 1;   wait_line "mouse 70 80 0 2"
-xdotool mouseup 3;   wait_line "mouse 70 80 0 0"
-xdotool click 4; wait_line "mouse 70 80 1 0"
-xdotool click 4; wait_line "mouse 70 80 2 0"
-xdotool click 5; wait_line "mouse 70 80 1 0"
-xdotool click 5; wait_line "mouse 70 80 0 0"
-xdotool click 5; wait_line "mouse 70 80 -1 0"
-expect_lines "$m" mouse "mouse 50 60 0 1" "mouse 50 60 0 0" "mouse 50 60 0 2" "mouse 50 60 0 0" \
-    "mouse 50 60 0 4" "mouse 50 60 0 0" "mouse 50 60 0 1" "mouse 50 60 0 3" "mouse 70 80 0 3" \
-    "mouse 70 80 0 2" "mouse 70 80 0 0" "mouse 70 80 1 0" "mouse 70 80 2 0" \
-    "mouse 70 80 1 0" "mouse 70 80 0 0" "mouse 70 80 -1 0"
+echo_check_buttons_and_wheel
 
 # Outside the window all four read -1; back inside, the wheel count is kept.
 eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -6,6 +6,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/window_lib.sh"
+source "$(dirname "$0")/echo_checks.sh"
 caption='Wrenbay echo'
 window_need_built "$echo_tool" "$close_tool"
 window_need_installed xev xprop "$convert"
@@ -94,41 +95,9 @@ expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 
     "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
     "key 255 79" "key 255 83" "key 130"
 
-# Held keys by X keycode (xdotool would press Shift_L along with Shift_R):
-# 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
-m=$(mark)
-for held in "50 42" "62 54" "37 29" "105 29"; do
-    read -r keycode scan <<<"$held"
-    xdotool keydown "$keycode"
-    wait_line "held $scan 1"
-    xdotool keyup "$keycode"
-    for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
-done
-expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
-[ -z "$(lines_since "$m" key)" ] || window_fail "held modifiers typed keys: $(lines_since "$m" key)"
+echo_check_held_keys
 
-# Buttons: a quick click is still seen once; wheel away from the user rises.
-m=$(mark)
-xdotool click 1;  wait_line "mouse 50 60 0 1"
-sleep 0.2
-xdotool click 3;  wait_line "mouse 50 60 0 2"
-sleep 0.2
-xdotool click 2;  wait_line "mouse 50 60 0 4"
-sleep 0.2
-xdotool mousedown 1; wait_line "mouse 50 60 0 1"
-xdotool mousedown 3; wait_line "mouse 50 60 0 3"
-xdotool mousemove --window "$wid" 70 80; wait_line "mouse 70 80 0 3"
-xdotool mouseup 1;   wait_line "mouse 70 80 0 2"
-xdotool mouseup 3;   wait_line "mouse 70 80 0 0"
-xdotool click 4; wait_line "mouse 70 80 1 0"
-xdotool click 4; wait_line "mouse 70 80 2 0"
-xdotool click 5; wait_line "mouse 70 80 1 0"
-xdotool click 5; wait_line "mouse 70 80 0 0"
-xdotool click 5; wait_line "mouse 70 80 -1 0"
-expect_lines "$m" mouse "mouse 50 60 0 1" "mouse 50 60 0 0" "mouse 50 60 0 2" "mouse 50 60 0 0" \
-    "mouse 50 60 0 4" "mouse 50 60 0 0" "mouse 50 60 0 1" "mouse 50 60 0 3" "mouse 70 80 0 3" \
-    "mouse 70 80 0 2" "mouse 70 80 0 0" "mouse 70 80 1 0" "mouse 70 80 2 0" \
-    "mouse 70 80 1 0" "mouse 70 80 0 0" "mouse 70 80 -1 0"
+echo_check_buttons_and_wheel
 
 # Outside the window all four read -1; back inside, the wheel count is kept.
 eval "$(xdotool getwindowgeometry --shell "$wid")"

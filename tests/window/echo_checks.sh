@@ -1,0 +1,46 @@
+# Checks shared by the window tests of the echo programs (sdl_echo and
+# win32_echo): sourced after the caller has defined mark, lines_since,
+# wait_line and expect_lines over the program's output, with the pointer at
+# (50, 60) of the window $wid.
+
+# Held Shift and Ctrl keys by X keycode (xdotool would press Shift_L along
+# with Shift_R): 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
+echo_check_held_keys() {
+    local m held keycode scan
+    m=$(mark)
+    for held in "50 42" "62 54" "37 29" "105 29"; do
+        read -r keycode scan <<<"$held"
+        xdotool keydown "$keycode"
+        wait_line "held $scan 1"
+        xdotool keyup "$keycode"
+        for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
+    done
+    expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
+    [ -z "$(lines_since "$m" key)" ] || window_fail "held modifiers typed keys: $(lines_since "$m" key)"
+}
+
+# Buttons: a quick click is still seen once; the wheel away from the user rises.
+echo_check_buttons_and_wheel() {
+    local m
+    m=$(mark)
+    xdotool click 1;  wait_line "mouse 50 60 0 1"
+    sleep 0.2
+    xdotool click 3;  wait_line "mouse 50 60 0 2"
+    sleep 0.2
+    xdotool click 2;  wait_line "mouse 50 60 0 4"
+    sleep 0.2
+    xdotool mousedown 1; wait_line "mouse 50 60 0 1"
+    xdotool mousedown 3; wait_line "mouse 50 60 0 3"
+    xdotool mousemove --window "$wid" 70 80; wait_line "mouse 70 80 0 3"
+    xdotool mouseup 1;   wait_line "mouse 70 80 0 2"
+    xdotool mouseup 3;   wait_line "mouse 70 80 0 0"
+    xdotool click 4; wait_line "mouse 70 80 1 0"
+    xdotool click 4; wait_line "mouse 70 80 2 0"
+    xdotool click 5; wait_line "mouse 70 80 1 0"
+    xdotool click 5; wait_line "mouse 70 80 0 0"
+    xdotool click 5; wait_line "mouse 70 80 -1 0"
+    expect_lines "$m" mouse "mouse 50 60 0 1" "mouse 50 60 0 0" "mouse 50 60 0 2" "mouse 50 60 0 0" \
+        "mouse 50 60 0 4" "mouse 50 60 0 0" "mouse 50 60 0 1" "mouse 50 60 0 3" "mouse 70 80 0 3" \
+        "mouse 70 80 0 2" "mouse 70 80 0 0" "mouse 70 80 1 0" "mouse 70 80 2 0" \
+        "mouse 70 80 1 0" "mouse 70 80 0 0" "mouse 70 80 -1 0"
+}
