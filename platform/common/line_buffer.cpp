@@ -5,15 +5,17 @@
 
 bool fillLineBuffer(LineBuffer& buffer, const ReadBlock& read) {
     if (buffer.drained) return false;
-    buffer.text.resize(lineBlockSize);
-    const long long got = read(buffer.text.data(), buffer.text.size());
+    // Read into scratch space and keep only what came: most files read this
+    // way are a few bytes, and a block-sized string would be cleared each time.
+    static char block[lineBlockSize];
+    const long long got = read(block, lineBlockSize);
     buffer.start = 0;
     if (got <= 0) {
         buffer.text.clear();
         buffer.drained = true;
         return false;
     }
-    buffer.text.resize(static_cast<std::size_t>(got));
+    buffer.text.assign(block, static_cast<std::size_t>(got));
     return true;
 }
 

@@ -37,6 +37,16 @@ int entryAttributes(int folder, const char* name) {
 
 bool passesFilter(int attributes, int filter) { return attributes != notListed && filterAllows(attributes, filter); }
 
+// A regular file seen by the listing itself needs no status call when the
+// filter takes read-only files too: its write bit cannot change the answer.
+int listedAttributes(int folder, const dirent& entry, int filter) {
+    if (entry.d_type == DT_REG && (filter & readOnlyAttribute) != 0) {
+        const std::string_view name = entry.d_name;
+        return archiveAttribute | (name.front() == '.' ? hiddenAttribute : 0);
+    }
+    return entryAttributes(folder, entry.d_name);
+}
+
 }  // namespace
 
 std::string firstFolderEntry(std::string_view pattern, int filter) {
@@ -53,7 +63,7 @@ std::string firstFolderEntry(std::string_view pattern, int filter) {
     if (!entries) return "";
     while (const dirent* entry = readdir(entries)) {
         const std::string_view name = entry->d_name;
-        if (wildcardMatches(wildcard, name) && passesFilter(entryAttributes(dirfd(entries), entry->d_name), filter))
+        if (wildcardMatches(wildcard, name) && passesFilter(listedAttributes(dirfd(entries), *entry, filter), filter))
             addListedName(name);
     }
     closedir(entries);
