@@ -1,7 +1,8 @@
 # Checks shared by the window tests of the echo programs (sdl_echo and
 # win32_echo): sourced after the caller has defined mark, lines_since,
-# wait_line and expect_lines over the program's output, with the pointer at
-# (50, 60) of the window $wid.
+# wait_line and expect_lines over the program's output (and start_echo and
+# close_and_expect_exit for the message screen), with the pointer at (50, 60)
+# of the window $wid.
 
 # Held Shift and Ctrl keys by X keycode (xdotool would press Shift_L along
 # with Shift_R): 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
@@ -43,4 +44,20 @@ echo_check_buttons_and_wheel() {
         "mouse 50 60 0 4" "mouse 50 60 0 0" "mouse 50 60 0 1" "mouse 50 60 0 3" "mouse 70 80 0 3" \
         "mouse 70 80 0 2" "mouse 70 80 0 0" "mouse 70 80 1 0" "mouse 70 80 2 0" \
         "mouse 70 80 1 0" "mouse 70 80 0 0" "mouse 70 80 -1 0"
+}
+
+# The 320 x 200 message screen: a window of twice its size whose pointer
+# readings are halved back to screen pixels.
+echo_check_message_screen_320() {
+    start_echo message 320 120
+    window_expect_geometry 640 400
+    window_expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
+        "639 399 #00FFFF" "620 380 #00FFFF" "619 379 #000000"
+    xdotool mousemove --window "$wid" 101 61
+    wait_line "mouse 50 30 0 0"
+    xdotool mousemove --window "$wid" 639 399
+    wait_line "mouse 319 199 0 0"
+    xdotool key x
+    wait_line "key 120"
+    close_and_expect_exit
 }

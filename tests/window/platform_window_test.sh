@@ -110,17 +110,7 @@ close_and_expect_exit
 
 # ---- the 320 x 200 message screen, shown scaled by 2
 
-start_echo message 320 120
-window_expect_geometry 640 400
-window_expect_pixels "60 50 #FF0000" "20 20 #FF0000" "99 79 #FF0000" "19 19 #000000" "100 80 #000000" \
-    "639 399 #00FFFF" "620 380 #00FFFF" "619 379 #000000"
-xdotool mousemove --window "$wid" 101 61
-wait_line "mouse 50 30 0 0"
-xdotool mousemove --window "$wid" 639 399
-wait_line "mouse 319 199 0 0"
-xdotool key x
-wait_line "key 120"
-close_and_expect_exit
+echo_check_message_screen_320
 
 # ---- the 640 x 480 message screen
 
