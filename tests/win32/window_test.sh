@@ -39,6 +39,14 @@ wait_line() {
     done
     window_fail "no line '$1'"
 }
+# True when the line shows within 5 seconds.
+line_arrives() {
+    for _ in $(seq 50); do
+        lines | grep -qxF "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 mark() { lines | wc -l; }
 lines_since() { lines | tail -n +$(($1 + 1)) | grep "^$2 " || true; }
 expect_lines() {  # mark word expected-lines...
@@ -96,7 +104,12 @@ xdotool mousemove --window "$wid" 50 60
 wait_line "mouse 50 60 0 0"
 m=$(mark)
 xdotool key a b shift+a 1 space ctrl+a ctrl+q Return KP_Enter Escape BackSpace Tab \
-    Up Down Left Right Home End Delete eacute
+    Up Down Left Right Home End Delete
+wait_line "key 255 83"
+# xdotool lends eacute a spare keycode; wine may take in the new mapping only
+# after the first press, so a press lost that way is sent once more.
+xdotool key eacute
+line_arrives "key 130" || xdotool key eacute
 wait_line "key 130"
 expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 17" "key 13" "key 13" \
     "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
