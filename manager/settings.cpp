@@ -144,9 +144,11 @@ std::string derivedGroupName(int index) {
 void loadSettings(Manager& manager) {
     Settings& settings = manager.settings;
     const std::string path = manager.configFolder + configFileName;
+    // Applied also on a first run without a file, so that its first save
+    // writes the guard down instead of empty lines that switch it off.
+    settings.defaultCar = defaultCarId;
+    settings.autoUpdate = defaultAutoUpdate;
     if (!fileExists(path)) return;
-    settings.defaultCar = "coun";
-    settings.autoUpdate = "yes";
     File file;
     if (openFile(file, path, FileMode::textInput) != 0) return;
     while (!endOfFile(file)) {

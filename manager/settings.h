@@ -9,9 +9,13 @@
 
 constexpr const char* configFileName = "wrenbay.cfg";
 constexpr const char* tempConfigFileName = "temp.cfg";
+// What defaultcar and autoupdate hold until a line of the file sets them.
+constexpr const char* defaultCarId = "coun";
+constexpr const char* defaultAutoUpdate = "yes";
 
-// Reads configFolder + "wrenbay.cfg" into manager.settings; a missing file
-// leaves every field at its initial value (no defaults applied).
+// Reads configFolder + "wrenbay.cfg" into manager.settings, after setting
+// defaultCar "coun" and autoUpdate "yes"; a line of the file overrides them,
+// an empty value included. A missing file leaves the other fields as they were.
 void loadSettings(Manager& manager);
 // Rewrites configFolder + "wrenbay.cfg" through "temp.cfg"; the old file is
 // replaced only when temp.cfg was written without error, else it is kept and

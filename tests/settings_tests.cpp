@@ -56,12 +56,12 @@ struct ConfigFixture {
 
 }  // namespace
 
-TEST(LoadSettings, MissingFileAppliesNoDefaults) {
+TEST(LoadSettings, MissingFileAppliesTheDefaults) {
     ConfigFixture fixture;
     loadSettings(*fixture.manager);
     const Settings& settings = fixture.manager->settings;
-    EXPECT_EQ(settings.defaultCar, "");
-    EXPECT_EQ(settings.autoUpdate, "");
+    EXPECT_EQ(settings.defaultCar, "coun");
+    EXPECT_EQ(settings.autoUpdate, "yes");
     EXPECT_EQ(settings.screenWidth, 1024);
     EXPECT_EQ(settings.screenHeight, 768);
     EXPECT_EQ(settings.garageCount, 0);
@@ -292,14 +292,14 @@ TEST(SaveSettings, FirstRunWritesTheAppendedFamiliesInOrder) {
     settings.repositoryCount = 1;
     settings.repositories[1] = Repository{"http://r/x.cri", "x"};
     saveSettings(*fixture.manager);
-    EXPECT_EQ(fixture.lines(), (Lines{"stunts=C:\\STUNTS", "defaultcar=", "garage=Garage|C:\\STUNTS\\garage",
-                                      "repo=x|http://r/x.cri", "lastupdate=" + todayIso(), "autoupdate="}));
-    // From then on the empty lines override the defaults.
+    EXPECT_EQ(fixture.lines(), (Lines{"stunts=C:\\STUNTS", "defaultcar=coun", "garage=Garage|C:\\STUNTS\\garage",
+                                      "repo=x|http://r/x.cri", "lastupdate=" + todayIso(), "autoupdate=yes"}));
+    // The second run keeps the guard and the update mode.
     auto next = std::make_unique<Manager>();
     next->configFolder = fixture.manager->configFolder;
     loadSettings(*next);
-    EXPECT_EQ(next->settings.defaultCar, "");
-    EXPECT_EQ(next->settings.autoUpdate, "");
+    EXPECT_EQ(next->settings.defaultCar, "coun");
+    EXPECT_EQ(next->settings.autoUpdate, "yes");
 }
 
 TEST(SaveSettings, NameWithABarIsWrittenAsIsAndSplitsOnTheNextStart) {
