@@ -9,8 +9,6 @@
 
 namespace {
 
-bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
 char lowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool repositoryInTable(int n) { return n >= 1 && n <= maxRepositories; }
@@ -42,6 +40,8 @@ void refreshOne(Manager& manager, int r, bool allMode) {
 }
 
 }  // namespace
+
+bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 std::string repositoryCacheName(std::string_view name) {
     std::string result;

@@ -16,6 +16,8 @@ constexpr const char* downloadSuccessfulMessage = "Download successful";
 constexpr const char* downloadFailedMessage = "Download failed";
 constexpr int failedFetchPauseMs = 500;
 
+// True for a to z and 0 to 9: the characters of cache names and car ids.
+bool isLetterOrDigit(char c);
 // The first 8 letters and digits of a repository name, lower-cased; "" for a
 // name without any.
 std::string repositoryCacheName(std::string_view name);

@@ -38,6 +38,13 @@ void applyKey(CarEntry& car, const std::string& key, const std::string& value) {
 
 }  // namespace
 
+bool isCarId(std::string_view id) {
+    if (id.empty()) return false;
+    for (const char c : id)
+        if (!isLetterOrDigit(c)) return false;
+    return true;
+}
+
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of("\\/:") == std::string_view::npos;
@@ -81,9 +88,16 @@ void readRepositoryList(Manager& manager, int pane, const std::string& path, int
                 car = nullptr;
                 continue;
             }
+            const std::string id = lowerCase(line.substr(1, line.size() - 2)).substr(0, 4);
+            if (!isCarId(id)) {
+                // The id becomes part of icon and file names: such a section
+                // gives no car, and its keys land on none.
+                car = nullptr;
+                continue;
+            }
             car = &list.cars[++list.count];
             initCarEntry(*car);
-            car->id = lowerCase(line.substr(1, line.size() - 2)).substr(0, 4);
+            car->id = id;
             car->name = untitledCarName;
             car->location = static_cast<std::int16_t>(-r);
             continue;

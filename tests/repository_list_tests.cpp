@@ -73,21 +73,38 @@ TEST_F(ListFixture, ReadsASectionWithItsKeys) {
 
 TEST_F(ListFixture, DefaultsHeadersAndIgnoredLines) {
     read({"name=before any header", "files[]=early.res", "  [ABCDEF]  ", "a line without equals", "colour=red",
-          "name=First", "name=Second", "zip=", "[]", "[x y]", "=value without key", "[Wxyz]", "Name=Kept = too"});
-    ASSERT_EQ(list().count, 4);
+          "name=First", "name=Second", "zip=", "[12]", "=value without key", "[Wxyz]", "Name=Kept = too"});
+    ASSERT_EQ(list().count, 3);
     const CarEntry& first = list().cars[1];
     EXPECT_EQ(first.id, "abcd");
     EXPECT_EQ(first.name, "Second");  // a key met again replaces the earlier value
     EXPECT_EQ(first.fileCount, 0);
     EXPECT_EQ(first.author, "");
     EXPECT_EQ(first.zipUrl, "");
-    // A header "[]" gives an empty id; sections without keys are "Untitled".
-    EXPECT_EQ(list().cars[2].id, "");
+    // Sections without keys are "Untitled".
+    EXPECT_EQ(list().cars[2].id, "12");
     EXPECT_EQ(list().cars[2].name, "Untitled");
-    EXPECT_EQ(list().cars[3].id, "x y");
-    EXPECT_EQ(list().cars[3].name, "Untitled");
-    EXPECT_EQ(list().cars[4].id, "wxyz");
-    EXPECT_EQ(list().cars[4].name, "Kept = too");  // split at the first "="
+    EXPECT_EQ(list().cars[3].id, "wxyz");
+    EXPECT_EQ(list().cars[3].name, "Kept = too");  // split at the first "="
+}
+
+// The id becomes part of icon and file names, so only letters and digits make a car.
+TEST_F(ListFixture, SectionIdsOtherThanLettersAndDigitsGiveNoCar) {
+    for (const char* header : {"[..\\a]", "[../x]", "[a:b]", "[x y]", "[ab.c]", "[]", "[ab\xE9" "c]", "[-abc]"}) {
+        read({"[keep]", "name=Kept", header, "name=Hostile", "zip=http://example.org/evil.zip",
+              "files[]=evil.res", "[next]", "name=Next"});
+        ASSERT_EQ(list().count, 2) << header;
+        EXPECT_EQ(list().cars[1].id, "keep") << header;
+        // The rejected section's keys land on no car.
+        EXPECT_EQ(list().cars[1].name, "Kept") << header;
+        EXPECT_EQ(list().cars[1].zipUrl, "") << header;
+        EXPECT_EQ(list().cars[1].fileCount, 0) << header;
+        EXPECT_EQ(list().cars[2].id, "next") << header;
+    }
+    // Only the id as cut to 4 characters counts.
+    read({"[AB12:xyz]", "name=Cut"});
+    ASSERT_EQ(list().count, 1);
+    EXPECT_EQ(list().cars[1].id, "ab12");
 }
 
 TEST_F(ListFixture, FilesBeyondEightAreIgnored) {
