@@ -2,6 +2,9 @@
 // of one or all lists through the temporary file "tempcri".
 #include "manager/repository_fetch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "manager/screen_areas.h"
 #include "manager/settings.h"
 #include "manager/screen_geometry.h"
@@ -55,7 +58,26 @@ std::string repositoryCacheName(std::string_view name) {
 
 std::string repositoryCacheName(const Manager& manager, int n) {
     if (!repositoryInTable(n)) return "";
-    return repositoryCacheName(manager.settings.repositories[n].name);
+    // The names of repositories 1 to n in turn: each one taken by an earlier
+    // repository makes way, so that two lists never share one cache file.
+    std::vector<std::string> taken;
+    auto isTaken = [&taken](const std::string& name) {
+        return std::find(taken.begin(), taken.end(), name) != taken.end();
+    };
+    for (int r = 1; r <= n; ++r) {
+        std::string name = repositoryCacheName(manager.settings.repositories[r].name);
+        if (isTaken(name)) {
+            // The number in place of the last characters, and of one more
+            // for as long as that too is an earlier repository's name.
+            const std::string plain = name, number = std::to_string(r);
+            for (std::size_t keep = std::min(plain.size(), maxCacheNameLength - number.size());; --keep) {
+                name = plain.substr(0, keep) + number;
+                if (!isTaken(name) || keep == 0) break;
+            }
+        }
+        taken.push_back(name);
+    }
+    return taken.back();
 }
 
 std::string repositoryListPath(const Manager& manager, int n) {

@@ -10,7 +10,7 @@
 // The download in progress, in the configuration folder.
 constexpr const char* tempListFileName = "tempcri";
 constexpr const char* listFileEnding = ".cri";
-constexpr int maxCacheNameLength = 8;
+constexpr std::size_t maxCacheNameLength = 8;
 
 constexpr const char* downloadSuccessfulMessage = "Download successful";
 constexpr const char* downloadFailedMessage = "Download failed";
@@ -21,7 +21,10 @@ bool isLetterOrDigit(char c);
 // The first 8 letters and digits of a repository name, lower-cased; "" for a
 // name without any.
 std::string repositoryCacheName(std::string_view name);
-// The same for repository n (from 1) of the settings; "" outside the table.
+// The cache name of repository n (from 1) of the settings; "" outside the
+// table. A name that an earlier repository's cache name already takes gets n
+// in place of its last characters ("stuntsca" of repository 2: "stuntsc2"),
+// of more of them while that too is taken.
 std::string repositoryCacheName(const Manager& manager, int n);
 // configFolder + cache name of repository n + ".cri".
 std::string repositoryListPath(const Manager& manager, int n);

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -79,6 +81,33 @@ TEST_F(FetchFixture, CacheNamesOfTheTable) {
     EXPECT_EQ(repositoryListPath(m, 2), m.configFolder + ".cri");
     EXPECT_EQ(repositoryCacheName(m, 0), "");
     EXPECT_EQ(repositoryCacheName(m, maxRepositories + 1), "");
+}
+
+// A name already taken by an earlier repository's cache file gets the
+// repository's number in place of its last characters (after a shorter one).
+TEST_F(FetchFixture, ALaterRepositoryNeverTakesAnEarlierOnesCacheName) {
+    using Names = std::vector<std::string>;
+    const std::vector<std::pair<Names, Names>> cases = {
+        {{"Stunts Cars 1", "Stunts Cars 2"}, {"stuntsca", "stuntsc2"}},
+        {{"Mine", "mine", "Other", "MINE"}, {"mine", "mine2", "other", "mine4"}},
+        {Names(10, "Stunts Cars"),
+         {"stuntsca", "stuntsc2", "stuntsc3", "stuntsc4", "stuntsc5", "stuntsc6", "stuntsc7", "stuntsc8", "stuntsc9",
+          "stunts10"}},
+        // The numbered name is itself an earlier repository's name: one
+        // character more gives way.
+        {{"Stuntsc3", "Stunts Cars", "Stunts Cars"}, {"stuntsc3", "stuntsca", "stunts3"}},
+        // A later name equal to an earlier numbered one is numbered in turn.
+        {{"x", "x", "x2"}, {"x", "x2", "x23"}},
+        {{"#", "!?"}, {"", "2"}},
+    };
+    for (const auto& [names, expected] : cases) {
+        m.settings.repositoryCount = 0;
+        for (const std::string& name : names) addRepository(name, "http://127.0.0.1/" + name);
+        Names got;
+        for (int r = 1; r <= m.settings.repositoryCount; ++r) got.push_back(repositoryCacheName(m, r));
+        EXPECT_EQ(got, expected) << names.front();
+        EXPECT_EQ(repositoryListPath(m, m.settings.repositoryCount), m.configFolder + expected.back() + ".cri");
+    }
 }
 
 TEST_F(FetchFixture, FetchUrlCopiesOneUrlIntoOneFile) {
@@ -199,15 +228,6 @@ TEST_F(FetchFixture, AllModeWithoutFailuresDoesNotPause) {
     EXPECT_EQ(m.messageLine, "");
     EXPECT_TRUE(fs::exists(cache("first")));
     EXPECT_TRUE(fs::exists(cache("second")));
-}
-
-TEST_F(FetchFixture, RepositoriesSharingACacheNameShareOneFile) {
-    publish("Same 1", "a.cri", "[aaaa]");
-    publish("same-1!", "b.cri", "[bbbb]");
-    refreshRepositoryLists(m, 0);
-    EXPECT_EQ(readWhole(cache("same1")), "[bbbb]");
-    refreshRepositoryLists(m, 1);
-    EXPECT_EQ(readWhole(cache("same1")), "[aaaa]");
 }
 
 TEST_F(FetchFixture, AHostileConfiguredUrlCountsAsAFailedFetch) {
@@ -343,4 +363,23 @@ TEST_F(FetchFixture, AListServedOverHttpReplacesTheCachedList) {
     refreshRepositoryLists(m, r);
     EXPECT_EQ(m.messageLine, "Download successful");
     EXPECT_EQ(readWhole(cache("web")), "[abcd]\r\nname=Served car\r\n");
+}
+
+TEST_F(FetchFixture, RepositoriesWhoseNamesGiveOneCacheNameKeepTheirOwnLists) {
+    OneShotHttpServer first("200 OK", "[abcd]\r\nname=From one\r\n");
+    OneShotHttpServer second("200 OK", "[efgh]\r\nname=From two\r\n");
+    ASSERT_TRUE(first.ready() && second.ready());
+    addRepository("Stunts Cars 1", first.url("/one.cri"));
+    addRepository("Stunts Cars 2", second.url("/two.cri"));
+    refreshRepositoryLists(m, 0);
+    EXPECT_EQ(readWhole(cache("stuntsca")), "[abcd]\r\nname=From one\r\n");
+    EXPECT_EQ(readWhole(cache("stuntsc2")), "[efgh]\r\nname=From two\r\n");
+
+    m.settings.autoUpdate = "never";
+    loadPane(m, 0, repositoryKind, 1);
+    loadPane(m, 1, repositoryKind, 2);
+    ASSERT_EQ(m.carLists[0].count, 1);
+    ASSERT_EQ(m.carLists[1].count, 1);
+    EXPECT_EQ(m.carLists[0].cars[1].name, "From one");
+    EXPECT_EQ(m.carLists[1].cars[1].name, "From two");
 }
