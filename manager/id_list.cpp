@@ -44,9 +44,14 @@ struct FolderIndexes {
     }
 };
 
-std::string withoutLeadingBlanks(std::string_view text) {
+std::string_view withoutLeadingBlanks(std::string_view text) {
     const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    text = withoutLeadingBlanks(text);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // Looks for the car's resource file in one folder; on a hit the car takes it.
@@ -96,17 +101,13 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
     list.count = 0;
     bool overflow = false;
     FolderIndexes indexes;
-    std::string rest(idText);
-    while (!trimBlanks(rest).empty()) {
-        std::string piece;
+    // A view that only moves forward: every byte of the text is looked at a
+    // bounded number of times, however many commas the line holds.
+    std::string_view rest = withoutLeadingBlanks(idText);
+    while (!rest.empty()) {
         const std::size_t comma = rest.find(',');
-        if (comma != std::string::npos) {
-            piece = lowerCase(trimBlanks(std::string_view(rest).substr(0, comma)));
-            rest = withoutLeadingBlanks(std::string_view(rest).substr(comma + 1));
-        } else {
-            piece = lowerCase(trimBlanks(rest));
-            rest.clear();
-        }
+        const std::string_view piece = withoutBlanks(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : withoutLeadingBlanks(rest.substr(comma + 1));
         if (piece.size() != 4) continue;
         if (list.count >= maxCarsPerList) {
             overflow = true;
@@ -114,7 +115,7 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
         }
         CarEntry& car = list.cars[++list.count];
         initCarEntry(car);
-        car.id = piece;
+        car.id = lowerCase(piece);
         car.name = unknownCarName;
         car.location = notFoundLocation;
         if (findInFolder(manager, indexes, car, gameFolderLocation)) continue;

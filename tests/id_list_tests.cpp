@@ -56,9 +56,12 @@ TEST(LoadIdList, OnlyFourCharacterPiecesCount) {
              {"a bc ,c d e,ab\tc", {"a bc", "ab\tc"}},  // blanks inside and tabs are characters
              {"abcd,abcd", {"abcd", "abcd"}},
              {"abcd,", {"abcd"}},
+             {"  ,  abcd  ,  ", {"abcd"}},
+             {", ,EFGH,,, ,", {"efgh"}},
+             {std::string(70000, ',') + "abcd" + std::string(70000, ' ') + "," + std::string(70000, 'x'), {"abcd"}},
          }) {
         loadIdList(*fixture.manager, 0, idText);
-        EXPECT_EQ(fixture.ids(), expected) << "[" << idText << "]";
+        EXPECT_EQ(fixture.ids(), expected) << "[" << idText.substr(0, 40) << "]";
     }
 }
 
