@@ -66,7 +66,7 @@ bool contains(std::string_view value, std::string_view needle) {
 void newGarage(Manager& manager, const ParsedCommand& command) {
     Settings& settings = manager.settings;
     if (settings.garageCount >= maxGarages) {
-        manager.messageLine = "You already have too many entries";
+        manager.messageLine = tooManyEntriesMessage;
         return;
     }
     const int n = ++settings.garageCount;

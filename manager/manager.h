@@ -12,6 +12,8 @@ constexpr int maxGarages = 10;
 constexpr int maxRepositories = 10;
 constexpr int maxGroups = 20;
 constexpr int maxGameFolderCars = 32;
+// What an addition to a full garage or group table says.
+constexpr const char* tooManyEntriesMessage = "You already have too many entries";
 
 // Where a car lies: 0 the game folder, 1..10 garage n, -1..-10 repository r
 // (the value is -r), notFoundLocation for an id that no local folder holds.

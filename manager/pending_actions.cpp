@@ -45,7 +45,11 @@ void drop(Manager& manager, std::uint8_t force) {
 
 void groupDrop(Manager& manager) {
     Settings& s = manager.settings;
-    if (s.groupCount >= maxGroups) return;
+    if (s.groupCount >= maxGroups) {
+        manager.messageLine = tooManyEntriesMessage;
+        drawArea(manager, messageArea, -1);
+        return;
+    }
     ++s.groupCount;
     Group& group = s.groups[s.groupCount];
     group.ids.clear();

@@ -201,20 +201,30 @@ TEST_F(PendingActions, GroupDropMakesANewGroup) {
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd")) << "grouping moves no file";
 }
 
-TEST_F(PendingActions, GroupDropWithAFullTableOrShiftDoesNothing) {
+TEST_F(PendingActions, GroupDropWithShiftDoesNothing) {
     loadPane(m, 0, gameFolderKind, 0);
     selectCars(m, 0, {"coun"});
     loadPane(m, 1, garageKind, 1);
     m.messageLine = "unchanged";
     run(actionForcedGroupDrop);
     EXPECT_EQ(m.settings.groupCount, 0);
+    EXPECT_EQ(m.panes[1].kind, garageKind);
+    EXPECT_EQ(m.messageLine, "unchanged");
+}
 
+TEST_F(PendingActions, GroupDropWithAFullTableSaysSoAndChangesNothing) {
+    loadPane(m, 0, gameFolderKind, 0);
+    selectCars(m, 0, {"coun"});
+    loadPane(m, 1, garageKind, 1);
     for (int g = 1; g <= maxGroups; ++g) addGroup(m, "G" + std::to_string(g), "");
+    const int presents = headlessPresentCount();
     run(actionGroupDrop);
     EXPECT_EQ(m.settings.groupCount, maxGroups);
     EXPECT_EQ(m.panes[1].kind, garageKind);
-    EXPECT_EQ(m.messageLine, "unchanged");
     EXPECT_EQ(m.settings.groups[maxGroups].ids, "");
+    // The command line's words for the same limit, shown at once.
+    EXPECT_EQ(m.messageLine, "You already have too many entries");
+    EXPECT_EQ(headlessPresentCount() - presents, 1);
 }
 
 TEST_F(PendingActions, DeleteActsOnTheFirstPaneWithASelection) {
