@@ -11,8 +11,9 @@
 
 // Appends the resource "car1" of the shape file as one shape with the paint
 // job (the first one when the file has fewer). Nothing is appended when the
-// file cannot be opened, has no "car1", or the shape does not fit the pools,
-// the shape table or the working arrays.
+// file cannot be opened, its resource count (signed 16 bits) is below 1, it
+// has no "car1", or the shape does not fit the pools, the shape table or the
+// working arrays.
 void loadCarShape(Renderer& r, std::string_view path, std::int8_t paintJob);
 // Decodes the shape resource starting at `offset` of the open file and
 // appends it, with the same rules; false when nothing was appended.

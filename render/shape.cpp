@@ -130,9 +130,15 @@ void loadCarShape(Renderer& r, std::string_view path, std::int8_t paintJob) {
     if (openFile(file, path, FileMode::binaryRead) != 0) return;
     std::uint8_t countBytes[2] = {0, 0};
     readBytes(file, 4, countBytes, 2);
-    const int n = countBytes[0] | (countBytes[1] << 8);
+    // Signed, as the resource layout has it: a count of 0x8000 or more is
+    // negative and names no resource.
+    const int n = static_cast<std::int16_t>(static_cast<std::uint16_t>(countBytes[0] | (countBytes[1] << 8)));
+    if (n <= 0) {
+        closeFile(file);
+        return;
+    }
     std::vector<std::uint8_t> names(4 * static_cast<std::size_t>(n));
-    if (n > 0) readBytes(file, 6, names.data(), names.size());
+    readBytes(file, 6, names.data(), names.size());
     for (int i = 1; i <= n; ++i) {
         const std::uint8_t* name = &names[4 * static_cast<std::size_t>(i - 1)];
         bool match = true;

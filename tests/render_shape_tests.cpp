@@ -92,6 +92,29 @@ TEST(LoadCarShape, FindsCar1ByExactNameAmongResources) {
     }
 }
 
+// The count at offset 4 is signed, as in every reader of the resource layout:
+// 0x8000 to 0xFFFF are negative and load nothing, even when a shape lies
+// where an unsigned count would put its table.
+TEST(LoadCarShape, ACountOfZeroOrBelowLoadsNothing) {
+    TempFolder temp;
+    for (const int count : {0xFFFF, 0x8000, 0}) {
+        Bytes data = {0, 0, 0, 0};
+        put16(data, count);
+        data.insert(data.end(), {'c', 'a', 'r', '1'});
+        // Read as unsigned: the offset table at 6 + 4n, the data at 6 + 8n.
+        const std::size_t dataStart = 6 + 8 * static_cast<std::size_t>(count);
+        data.resize(dataStart, 0);
+        const Bytes shape = encodeShape(model(1, {{512, 512, 512}}, {{1, 0, {5}, {0}}}));
+        data.insert(data.end(), shape.begin(), shape.end());
+        const std::string path = writeBytes(temp.file("count.3sh"), data);
+        auto r = freshRenderer();
+        loadCarShape(*r, path, 1);
+        EXPECT_EQ(r->shapeCount, 0) << count;
+        EXPECT_EQ(r->vertexPoolCount, 0) << count;
+        EXPECT_EQ(r->primitivePoolCount, 0) << count;
+    }
+}
+
 TEST(LoadCarShape, MissingFileAppendsNothing) {
     TempFolder temp;
     auto r = freshRenderer();
