@@ -1,0 +1,92 @@
+// The math functions the program uses besides fdlibm's sine and cosine:
+// square root by the FPU (correctly rounded at the FPU's double precision),
+// the rounding functions by the bits of the number, so they are exact.
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+namespace {
+
+uint64_t bitsOf(double x) {
+    uint64_t b;
+    memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+double fromBits(uint64_t b) {
+    double x;
+    memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+int exponentOf(uint64_t b) { return static_cast<int>(b >> 52 & 0x7FF) - 1023; }
+
+constexpr uint64_t signBit = 1ull << 63;
+const uint64_t one = 0x3FF0000000000000ull;
+
+// Rounds |x| >= 1 with fraction bits toward zero or away from it.
+double roundFraction(uint64_t b, int exponent, bool away) {
+    const uint64_t fraction = (1ull << (52 - exponent)) - 1;
+    if (!(b & fraction)) return fromBits(b);
+    if (away) b += fraction;  // carries into the integer part (and the exponent)
+    return fromBits(b & ~fraction);
+}
+
+}  // namespace
+
+extern "C" {
+
+double sqrt(double x) noexcept {
+    double root;
+    __asm__("fsqrt" : "=t"(root) : "0"(x));
+    return root;
+}
+
+double fabs(double x) noexcept { return fromBits(bitsOf(x) & ~signBit); }
+
+double trunc(double x) noexcept {
+    const uint64_t b = bitsOf(x);
+    const int e = exponentOf(b);
+    if (e >= 52) return x;  // integral, infinite or NaN
+    if (e < 0) return fromBits(b & signBit);
+    return roundFraction(b, e, false);
+}
+
+double floor(double x) noexcept {
+    const uint64_t b = bitsOf(x);
+    const int e = exponentOf(b);
+    if (e >= 52) return x;
+    const bool negative = b & signBit;
+    if (e < 0) return (b << 1) == 0 ? x : negative ? -1.0 : 0.0;
+    return roundFraction(b, e, negative);
+}
+
+double ceil(double x) noexcept {
+    const uint64_t b = bitsOf(x);
+    const int e = exponentOf(b);
+    if (e >= 52) return x;
+    const bool negative = b & signBit;
+    if (e < 0) return (b << 1) == 0 ? x : negative ? -0.0 : 1.0;
+    return roundFraction(b, e, !negative);
+}
+
+double round(double x) noexcept {
+    uint64_t b = bitsOf(x);
+    const int e = exponentOf(b);
+    if (e >= 52) return x;
+    if (e < -1) return fromBits(b & signBit);
+    if (e == -1) return fromBits((b & signBit) | one);  // 0.5 <= |x| < 1: halves away from zero
+    b += 1ull << (51 - e);  // adds a half
+    return fromBits(b & ~((1ull << (52 - e)) - 1));
+}
+
+double rint(double x) noexcept {
+    // In the FPU's rounding mode, which the program leaves at to nearest, ties to even.
+    double r;
+    __asm__("frndint" : "=t"(r) : "0"(x));
+    return r;
+}
+
+double nearbyint(double x) noexcept { return rint(x); }
+
+}  // extern "C"

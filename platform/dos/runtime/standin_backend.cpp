@@ -1,0 +1,49 @@
+// A stand-in for the DOS platform backend, until the real one (screen, input,
+// files and commands through DOS and BIOS) takes its place: every operation
+// does nothing and reports that nothing is there, so that the DOS program
+// links and the link shows what the backend must provide.
+#include "platform/common/backend.h"
+
+bool backendOpenScreen(int, int) { return false; }
+bool backendOpenMessageScreen(int, int) { return false; }
+void backendSetCaption(std::string_view) {}
+void backendPresent(const ImageBuffer&) {}
+
+std::string pollKey() { return ""; }
+std::string waitKey() { return ""; }
+bool keyHeld(int) { return false; }
+MouseReading pollMouse() { return {}; }
+
+void sleepMs(int) {}
+double clockSeconds() { return 0; }
+std::string localDate() { return "01-01-1980"; }
+
+bool fileExists(std::string_view) { return false; }
+bool folderExists(std::string_view) { return false; }
+std::string firstFolderEntry(std::string_view, int) { return ""; }
+std::string nextFolderEntry() { return ""; }
+long long fileLength(std::string_view) { return 0; }
+int copyFile(std::string_view, std::string_view) { return 1; }
+int deleteFile(std::string_view) { return 2; }
+int renameFile(std::string_view, std::string_view) { return 1; }
+int makeFolder(std::string_view) { return -1; }
+std::string programFolder() { return "C:\\"; }
+std::string environmentVariable(std::string_view) { return ""; }
+std::string homeFolder() { return ""; }
+bool sameFile(std::string_view, std::string_view) { return false; }
+std::string nativePath(std::string_view path) { return std::string(path); }
+
+int openFile(File&, std::string_view, FileMode) { return 2; }
+void closeFile(File& file) { file.handle = 0; }
+std::string readLine(File&) { return ""; }
+bool writeLine(File&, std::string_view) { return false; }
+bool endOfFile(File&) { return true; }
+long long openFileSize(File&) { return 0; }
+bool readBytes(File&, long long, void*, std::size_t) { return false; }
+bool writeBytes(File&, long long, const void*, std::size_t) { return false; }
+
+int openCommand(File&, std::string_view) { return 1; }
+bool commandArgument(std::string_view, bool, std::string&) { return false; }
+
+void failCopyNumber(int) {}
+void failCreationBelow(std::string_view) {}
