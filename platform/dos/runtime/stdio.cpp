@@ -59,21 +59,17 @@ bool putPlain(FILE& stream, const char* bytes, size_t count) {
 }
 
 bool putBytes(FILE& stream, const char* bytes, size_t count) {
-    bool sawLineEnd = false;
     while (count) {
         const char* lineEnd = static_cast<const char*>(memchr(bytes, '\n', count));
-        if (!lineEnd) {
-            if (!putPlain(stream, bytes, count)) return false;
-            break;
-        }
+        if (!lineEnd) return putPlain(stream, bytes, count);
         const size_t before = static_cast<size_t>(lineEnd - bytes);
         if (!putPlain(stream, bytes, before)) return false;
         if (!putPlain(stream, crLf(stream) ? "\r\n" : "\n", crLf(stream) ? 2 : 1)) return false;
+        // A line-buffered stream sends each line as it ends, as glibc's does.
+        if (stream.bufferMode == _IOLBF && stream.used && !flushBuffer(stream)) return false;
         bytes += before + 1;
         count -= before + 1;
-        sawLineEnd = true;
     }
-    if (sawLineEnd && stream.bufferMode == _IOLBF && stream.used) return flushBuffer(stream);
     return true;
 }
 

@@ -39,8 +39,12 @@ double nearest(bool negative, uint64_t q, int e2, bool sticky) {
     const bool rest = sticky || (drop >= 65 ? q != 0 : (q & ((1ull << (drop - 1)) - 1)) != 0);
     if (half && (rest || (mantissa & 1))) ++mantissa;
     if (exponent < -1022) {
-        // The carry of a rounded-up subnormal lands in the exponent field by itself.
-        if (half || rest) errno = ERANGE;
+        // The carry of a rounded-up subnormal lands in the exponent field by
+        // itself. Underflow is reported as glibc does, for an inexact result
+        // that is tiny after rounding: one that rounded to 53 bits with no
+        // lower limit on the exponent would still be below the smallest normal.
+        const bool roundsToNormal = exponent == -1023 && (q >> 11) == (1ull << 53) - 1 && (q >> 10 & 1);
+        if ((half || rest) && !roundsToNormal) errno = ERANGE;
         return signed_(negative, mantissa);
     }
     uint64_t biased = static_cast<uint64_t>(exponent + 1023);
