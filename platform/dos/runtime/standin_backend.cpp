@@ -1,8 +1,11 @@
 // A stand-in for the DOS platform backend, until the real one (screen, input,
 // files and commands through DOS and BIOS) takes its place: every operation
 // does nothing and reports that nothing is there, so that the DOS program
-// links and the link shows what the backend must provide.
+// links and the link shows what the backend must provide. Weak, so that the
+// runtime's i386 test programs can put real files and a screen in its place.
 #include "platform/common/backend.h"
+
+#pragma clang attribute push(__attribute__((weak)), apply_to = function)
 
 bool backendOpenScreen(int, int) { return false; }
 bool backendOpenMessageScreen(int, int) { return false; }
@@ -47,3 +50,5 @@ bool commandArgument(std::string_view, bool, std::string&) { return false; }
 
 void failCopyNumber(int) {}
 void failCreationBelow(std::string_view) {}
+
+#pragma clang attribute pop
