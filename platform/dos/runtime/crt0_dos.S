@@ -1,9 +1,11 @@
 // The start of the DOS program's image: the header the loader reads, and the
 // entry point it jumps to with EBX = the program offset of the LoaderInfo block.
 
-// Stack the loader places after the bss, and the least heap it must find.
+// Stack the loader places after the bss, and the least heap it must find:
+// the renderer's tables (7 MB), a 1024 x 768 screen image (3 MB), the car
+// manager's state and its lists and icons; DOSBox's default 16 MB holds it.
 #define STACK_SIZE (1024 * 1024)
-#define MINIMUM_HEAP (8 * 1024 * 1024)
+#define MINIMUM_HEAP (12 * 1024 * 1024)
 
     .section .header, "a"
     .globl wrenbayImageHeader

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "platform/dos/runtime/big_number.h"
+#include "platform/dos/runtime/double_bits.h"
 
 namespace {
 
@@ -204,8 +205,7 @@ void layoutExponent(FloatText& t, const Decimal& d, int precision, bool point, b
 }
 
 void formatFloat(Output& out, const Spec& spec, double value) {
-    uint64_t bits;
-    memcpy(&bits, &value, sizeof bits);
+    const uint64_t bits = bitsOf(value);
     const char* prefix = bits >> 63 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
     const char conversion = spec.conversion, lower = static_cast<char>(conversion | 0x20);
     const bool upper = conversion != lower;

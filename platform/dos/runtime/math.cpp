@@ -3,21 +3,10 @@
 // the rounding functions by the bits of the number, so they are exact.
 #include <math.h>
 #include <stdint.h>
-#include <string.h>
+
+#include "platform/dos/runtime/double_bits.h"
 
 namespace {
-
-uint64_t bitsOf(double x) {
-    uint64_t b;
-    memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double fromBits(uint64_t b) {
-    double x;
-    memcpy(&x, &b, sizeof x);
-    return x;
-}
 
 int exponentOf(uint64_t b) { return static_cast<int>(b >> 52 & 0x7FF) - 1023; }
 
@@ -30,6 +19,19 @@ double roundFraction(uint64_t b, int exponent, bool away) {
     if (!(b & fraction)) return fromBits(b);
     if (away) b += fraction;  // carries into the integer part (and the exponent)
     return fromBits(b & ~fraction);
+}
+
+// floor (downward) and ceil (upward).
+double integerToward(double x, bool upward) {
+    const uint64_t b = bitsOf(x);
+    const int e = exponentOf(b);
+    if (e >= 52) return x;  // integral, infinite or NaN
+    const bool negative = b & signBit;
+    if (e < 0) {
+        if ((b << 1) == 0) return x;  // zeros keep their sign
+        return upward ? (negative ? -0.0 : 1.0) : (negative ? -1.0 : 0.0);
+    }
+    return roundFraction(b, e, negative != upward);
 }
 
 }  // namespace
@@ -52,23 +54,9 @@ double trunc(double x) noexcept {
     return roundFraction(b, e, false);
 }
 
-double floor(double x) noexcept {
-    const uint64_t b = bitsOf(x);
-    const int e = exponentOf(b);
-    if (e >= 52) return x;
-    const bool negative = b & signBit;
-    if (e < 0) return (b << 1) == 0 ? x : negative ? -1.0 : 0.0;
-    return roundFraction(b, e, negative);
-}
+double floor(double x) noexcept { return integerToward(x, false); }
 
-double ceil(double x) noexcept {
-    const uint64_t b = bitsOf(x);
-    const int e = exponentOf(b);
-    if (e >= 52) return x;
-    const bool negative = b & signBit;
-    if (e < 0) return (b << 1) == 0 ? x : negative ? -0.0 : 1.0;
-    return roundFraction(b, e, !negative);
-}
+double ceil(double x) noexcept { return integerToward(x, true); }
 
 double round(double x) noexcept {
     uint64_t b = bitsOf(x);

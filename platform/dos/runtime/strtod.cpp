@@ -7,18 +7,13 @@
 #include <string.h>
 
 #include "platform/dos/runtime/big_number.h"
+#include "platform/dos/runtime/double_bits.h"
 
 namespace {
 
 // Enough decimal digits that the ones dropped can only tip a result as a
 // sticky bit: a halfway point between doubles has at most 767 significant digits.
 constexpr int maxDigits = 780;
-
-double fromBits(uint64_t bits) {
-    double d;
-    memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 double signed_(bool negative, uint64_t magnitude) { return fromBits(magnitude | (negative ? 1ull << 63 : 0)); }
 

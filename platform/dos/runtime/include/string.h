@@ -27,6 +27,8 @@ size_t strspn(const char* text, const char* accept) WRENBAY_NOTHROW;
 size_t strcspn(const char* text, const char* reject) WRENBAY_NOTHROW;
 char* strpbrk(const char* text, const char* accept) WRENBAY_NOTHROW;
 char* strstr(const char* text, const char* part) WRENBAY_NOTHROW;
+/* Declared for libstdc++'s <cstring>; the program has no use for them, so the
+   runtime does not define them. */
 char* strtok(char* WRENBAY_RESTRICT text, const char* WRENBAY_RESTRICT separators) WRENBAY_NOTHROW;
 int strcoll(const char* a, const char* b) WRENBAY_NOTHROW;
 size_t strxfrm(char* WRENBAY_RESTRICT destination, const char* WRENBAY_RESTRICT source, size_t count) WRENBAY_NOTHROW;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos/runtime/big_number.h"
+#include "platform/dos/runtime/double_bits.h"
 #include "platform/dos/runtime/tests/check.h"
 
 namespace {
@@ -28,18 +29,6 @@ std::string hex(std::string_view text) {
         out += digits[c & 15];
     }
     return out.empty() ? "-" : out;
-}
-
-uint64_t bitsOf(double x) {
-    uint64_t b;
-    memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double fromBits(uint64_t b) {
-    double x;
-    memcpy(&x, &b, sizeof x);
-    return x;
 }
 
 // A finite double from random bits, all exponents alike.

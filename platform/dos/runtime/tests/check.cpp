@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "platform/dos/runtime/double_bits.h"
+
 namespace {
 
 TestCase* firstTest = nullptr;
@@ -32,8 +34,7 @@ std::string describe(const void* value) {
 }
 
 std::string describe(double value) {
-    uint64_t bits;
-    memcpy(&bits, &value, sizeof bits);
+    const uint64_t bits = bitsOf(value);
     char text[64];
     snprintf(text, sizeof text, "%.17g (0x%016llx)", value, static_cast<unsigned long long>(bits));
     return text;

@@ -17,6 +17,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/dos/runtime/double_bits.h"
+
 namespace {
 
 std::string unhex(const std::string& text) {
@@ -38,18 +40,6 @@ std::string printable(const std::string& text) {
         }
     }
     return out.size() > 160 ? out.substr(0, 160) + "..." : out;
-}
-
-double fromBits(uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
-
-uint64_t bitsOf(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
 }
 
 // Distance in units in the last place, NaNs equal to each other.
