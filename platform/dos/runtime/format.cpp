@@ -39,16 +39,14 @@ struct Spec {
 };
 
 // A field: sign and prefix, then zeros, then the body, padded to the width.
-void emitField(Output& out, const Spec& spec, const char* prefix, int zeros, const char* body, int bodyLength,
-               const char* tail = "", int tailLength = 0) {
+void emitField(Output& out, const Spec& spec, const char* prefix, int zeros, const char* body, int bodyLength) {
     const int prefixLength = static_cast<int>(strlen(prefix));
-    const int length = prefixLength + zeros + bodyLength + tailLength;
+    const int length = prefixLength + zeros + bodyLength;
     const int padding = spec.width > length ? spec.width - length : 0;
     if (!spec.left) out.repeat(' ', padding);
     out.put(prefix, static_cast<size_t>(prefixLength));
     out.repeat('0', zeros);
     out.put(body, static_cast<size_t>(bodyLength));
-    out.put(tail, static_cast<size_t>(tailLength));
     if (spec.left) out.repeat(' ', padding);
 }
 
