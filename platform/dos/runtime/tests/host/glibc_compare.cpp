@@ -89,7 +89,7 @@ void checkStrtod(std::istringstream& in) {
 // strtol and strtoul with a 32-bit long, as glibc's i386 build gives them,
 // from glibc's 64-bit strtoll and strtoull.
 long long expectedStrtol(const std::string& kind, const std::string& text, int base, int& error, int& used) {
-    char* end = const_cast<char*>(text.c_str());  // glibc leaves it as it is for a base it refuses
+    char* end = const_cast<char*>(text.c_str());
     errno = 0;
     long long value;
     if (kind == "l") {
@@ -129,6 +129,9 @@ void checkStrtol(std::istringstream& in) {
     int expectedError, expectedUsed;
     const unsigned long long expected =
         static_cast<unsigned long long>(expectedStrtol(kind, input, base, expectedError, expectedUsed));
+    // For a base it refuses (EINVAL) glibc leaves the end pointer as it was, and
+    // a sanitizer's wrapper sets it to anything: the runtime points it at the text.
+    if (expectedError == EINVAL) expectedUsed = used == 0 ? 0 : -1;
     if (expected == value && expectedError == error && expectedUsed == used) return pass("strtol");
     char message[400];
     std::snprintf(message, sizeof message, "strto%s(\"%s\", %d) gave %llx errno %d used %d, glibc %llx errno %d used %d",
