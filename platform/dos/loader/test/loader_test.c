@@ -20,6 +20,9 @@ extern void keyboardEntry(void);
 extern void causeFault(void);
 extern char faultInstruction[];
 extern const uint8_t realModeProbe[], realModeProbeEnd[];
+extern void softwareEntry(void);
+extern volatile uint32_t softwareCount;
+extern uint32_t reflectedInt21(uint32_t eax, uint32_t ebx, uint32_t *ebxOut, uint32_t *edxOut);
 
 /* ------------------------------------------------------------ the tiny crt */
 
@@ -313,6 +316,11 @@ static int waitFor(int (*condition)(void), uint32_t ticks)
 
 /* ------------------------------------------------------------ the checks */
 
+static int sameVector(struct ProtectedVector a, struct ProtectedVector b)
+{
+    return a.offset == b.offset && a.selector == b.selector;
+}
+
 static uint8_t bssBlock[65536];
 
 static void checkLoaderInfo(void)
@@ -536,6 +544,59 @@ static void checkRealModeRegisters(void)
     *vector = saved;
 }
 
+/* Int 21h executed in protected mode goes to DOS with the general registers
+   and comes back with them and the carry: the current drive (C:), and IOCTL
+   on a handle that is not open (carry, error 6). */
+static void checkReflectedInterrupt(void)
+{
+    uint32_t ebx = 0, edx = 0;
+    uint32_t drive = reflectedInt21(0x1900, 0, &ebx, &edx);
+    uint32_t ioctl = reflectedInt21(0x4400, 99, &ebx, &edx);
+    check((drive & 0xFF) == 2 && !(drive >> 31) && (ioctl >> 31) && (ioctl & 0xFFFF) == 6 && ebx == 99 &&
+              edx == 0xF00DF00D,
+          "reflected_int21");
+    put(" drive ");
+    putHex(drive, 8);
+    put(" ioctl ");
+    putHex(ioctl, 8);
+    put(" ebx ");
+    putHex(ebx, 8);
+    put(" edx ");
+    putHex(edx, 8);
+    endLine();
+}
+
+/* A protected-mode handler for a software interrupt is called by INT; once
+   the vector is back, INT goes to real mode again (vector 66h is unused,
+   its real-mode handler an IRET that leaves EAX alone). */
+static void checkSoftwareHandler(void)
+{
+    struct ProtectedVector mine = {(uint32_t)(uintptr_t)softwareEntry, programCodeSelector}, old, now;
+    int got = dpmiGetProtectedVector(0x66, &old) == 0;
+    int set = dpmiSetProtectedVector(0x66, mine) == 0 && dpmiGetProtectedVector(0x66, &now) == 0 &&
+              sameVector(now, mine);
+    volatile uint32_t *realVector = linear(0x66 * 4);
+    uint32_t savedReal = *realVector;
+    uint8_t *buffer = transferBuffer();
+    buffer[0x6100] = 0xCF; /* IRET */
+    *realVector = (uint32_t)loaderInfo->transferSegment << 16 | 0x6100;
+    softwareCount = 0;
+    uint32_t eax = 41;
+    __asm__ volatile("int $0x66" : "+a"(eax) : : "memory");
+    int handled = softwareCount == 1 && eax == 42;
+    int restored = dpmiSetProtectedVector(0x66, old) == 0;
+    eax = 41;
+    __asm__ volatile("int $0x66" : "+a"(eax) : : "memory");
+    int reflected = softwareCount == 1 && eax == 41;
+    *realVector = savedReal;
+    check(got && set && handled && restored && reflected, "software_interrupt_handler");
+    put(" count ");
+    putNumber(softwareCount);
+    put(" selector ");
+    putHex(old.selector, 4);
+    endLine();
+}
+
 static void checkStandardOutput(void)
 {
     static const char text[] = "standard output of the loader test\r\n";
@@ -640,11 +701,6 @@ static int timerReached(void)
     return timerCount >= timerGoal && *biosTicks() - clockStart >= 5;
 }
 
-static int sameVector(struct ProtectedVector a, struct ProtectedVector b)
-{
-    return a.offset == b.offset && a.selector == b.selector;
-}
-
 /* A protected-mode handler for the timer that chains on: both it and the
    BIOS count; after the old vector is back, only the BIOS does. */
 static void checkTimerHandler(void)
@@ -742,12 +798,20 @@ static void checkKeyboard(void)
     putKeyEvents();
     endLine();
 
-    keyEvents = 0;
-    announceWait("keys_s");
-    r = (struct RealModeRegisters){0};
-    r = realInterrupt(0x16, r); /* blocks in real mode until the key is there */
-    int fromRealMode = ownHost() ? sawCode(0x1F, 0) : sawCode(0x1F, -1);
-    check((r.eax & 0xFFFF) == 0x1F73 && fromRealMode, "keyboard_real_mode");
+    /* A key that comes before the program is inside the BIOS arrives in
+       protected mode and proves nothing here: then the script is asked again. */
+    int fromRealMode = 0, keyS = 0;
+    for (int attempt = 0; attempt < 3 && !fromRealMode; attempt++) {
+        keyEvents = 0;
+        announceWait("keys_s");
+        r = (struct RealModeRegisters){0};
+        r = realInterrupt(0x16, r); /* blocks in real mode until the key is there */
+        keyS = (r.eax & 0xFFFF) == 0x1F73;
+        fromRealMode = ownHost() ? sawCode(0x1F, 0) : sawCode(0x1F, -1);
+        if (!keyS || !sawCode(0x1F, 1))
+            break;
+    }
+    check(keyS && fromRealMode, "keyboard_real_mode");
     put(" key ");
     putHex(r.eax & 0xFFFF, 4);
     putKeyEvents();
@@ -965,6 +1029,14 @@ static void commandWord(char *word, uint32_t size)
     word[n] = 0;
 }
 
+/* Leaves the bss and the stack's bottom dirty, so the next run in the same
+   block shows whether the loader cleared them. */
+static void dirtyMemory(void)
+{
+    memset(bssBlock, 0xA5, sizeof bssBlock);
+    memset((void *)(uintptr_t)(loaderInfo->heapStart - imageHeader.stackSize), 0x5A, imageHeader.stackSize / 2);
+}
+
 static void finish(void)
 {
     lineLength = 0;
@@ -991,6 +1063,7 @@ static void faultRun(void)
     put(" at ");
     putHex((uint32_t)(uintptr_t)faultInstruction, 8);
     endLine();
+    dirtyMemory();
     causeFault();
     info("fault");
     put(" did not happen");
@@ -998,10 +1071,11 @@ static void faultRun(void)
 }
 
 /* After a fault: the timer ticks, the keyboard answers, the screen is text
-   again, and the same memory is free. */
+   again, and the same memory is free (and cleared again). */
 static void againRun(void)
 {
     checkLoaderInfo();
+    checkZeroedMemory();
     clockStart = *biosTicks();
     check(waitFor(clockAdvanced, 40), "timer_after_fault");
     endLine();
@@ -1057,6 +1131,8 @@ int testMain(void)
     checkUnsupported();
     checkDosVersion();
     checkRealModeRegisters();
+    checkReflectedInterrupt();
+    checkSoftwareHandler();
     checkStandardOutput();
     checkFiles();
     checkClock();
@@ -1069,5 +1145,6 @@ int testMain(void)
         checkVbeDrawing(0x117, "vbe_draw_1024x768x16");
     }
     finish();
+    dirtyMemory();
     return failed ? 1 : 0;
 }

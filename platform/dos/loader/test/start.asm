@@ -28,6 +28,9 @@ global faultInstruction
 global causeFault
 global realModeProbe
 global realModeProbeEnd
+global softwareEntry
+global softwareCount
+global reflectedInt21
 
 section .image_header progbits alloc noexec nowrite align=4
 imageHeader:
@@ -94,6 +97,34 @@ faultInstruction:
 interrupt_entry timerEntry, timerInterrupt, timerPrevious
 interrupt_entry keyboardEntry, keyboardInterrupt, keyboardPrevious
 
+; A protected-mode handler of a software interrupt: counts, adds 1 to EAX.
+softwareEntry:
+    inc dword [cs:softwareCount]
+    inc eax
+    iretd
+
+; int 21h straight from protected mode with EAX, EBX, EDX (the host reflects
+; it with the general registers); returns EAX | carry << 31 and the
+; returned EBX and EDX through the pointers.
+; uint32_t reflectedInt21(uint32_t eax, uint32_t ebx, uint32_t *ebxOut, uint32_t *edxOut)
+reflectedInt21:
+    push ebx
+    push esi
+    mov eax, [esp + 12]
+    mov ebx, [esp + 16]
+    mov edx, 0F00DF00Dh
+    int 21h
+    mov esi, [esp + 20]
+    mov [esi], ebx
+    mov esi, [esp + 24]
+    mov [esi], edx
+    jnc .no_carry
+    or eax, 80000000h
+.no_carry:
+    pop esi
+    pop ebx
+    ret
+
 ; A real-mode interrupt handler, copied below 1 MB by the test: it answers
 ; with what it was given, so every register of int 31h AX=0300h shows.
 section .rodata
@@ -130,6 +161,7 @@ bits 32
 section .data
 align 4
 timerPrevious:    dd 0, 0
+softwareCount:    dd 0
 keyboardPrevious: dd 0, 0
 
 section .bss
