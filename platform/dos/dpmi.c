@@ -38,44 +38,6 @@ __asm__(".text\n"
         "    pop %ebp\n"
         "    ret\n");
 
-int dpmiRealModeInterrupt(uint8_t vector, struct RealModeRegisters *registers)
-{
-    return dpmiRealModeInterruptWithStack(vector, registers, 0, 0);
-}
-
-/* The host copies the words from the top of the caller's stack, so they are
-   pushed there right before the call. */
-__asm__(".text\n"
-        ".globl dpmiRealModeInterruptWithStack\n"
-        "dpmiRealModeInterruptWithStack:\n"
-        "    push %ebp\n"
-        "    mov %esp, %ebp\n"
-        "    push %esi\n"
-        "    push %edi\n"
-        "    push %ebx\n"
-        "    movzwl 20(%ebp), %ecx\n"
-        "    lea (%ecx,%ecx), %eax\n"
-        "    sub %eax, %esp\n"
-        "    mov 16(%ebp), %esi\n"
-        "    mov %esp, %edi\n"
-        "    cld\n"
-        "    rep movsw\n"
-        "    movzwl 20(%ebp), %ecx\n"
-        "    movzbl 8(%ebp), %ebx\n"
-        "    mov 12(%ebp), %edi\n"
-        "    mov $0x0300, %eax\n"
-        "    int $0x31\n"
-        "    jc 1f\n"
-        "    xor %eax, %eax\n"
-        "    jmp 2f\n"
-        "1:  movzwl %ax, %eax\n"
-        "2:  lea -12(%ebp), %esp\n"
-        "    pop %ebx\n"
-        "    pop %edi\n"
-        "    pop %esi\n"
-        "    pop %ebp\n"
-        "    ret\n");
-
 int dpmiGetProtectedVector(uint8_t vector, struct ProtectedVector *handler)
 {
     struct DpmiCall call = {0x0204, vector, 0, 0, 0, 0};

@@ -9,6 +9,7 @@
 
 #include "../../dpmi.h"
 #include "../../loader_info.h"
+#include "real_mode.h"
 
 extern const struct LoaderInfo *loaderInfo;
 extern uint32_t entryStack;
@@ -100,14 +101,14 @@ static void idle(void)
     } else {
         struct RealModeRegisters r = {0};
         r.eax = 0x1680;
-        dpmiRealModeInterrupt(0x2F, &r);
+        realModeInterrupt(0x2F, &r, 0, 0);
     }
 }
 
 static struct RealModeRegisters realInterrupt(uint8_t vector, struct RealModeRegisters r)
 {
     r.sp = r.ss = 0;
-    if (dpmiRealModeInterrupt(vector, &r))
+    if (realModeInterrupt(vector, &r, 0, 0))
         r.flags |= REAL_MODE_CARRY;
     return r;
 }
@@ -505,7 +506,7 @@ static void checkRealModeRegisters(void)
     r.ss = loaderInfo->transferSegment;
     r.sp = 0x4000;
     uint16_t words[2] = {0xBEEF, 0xCAFE};
-    int error = dpmiRealModeInterruptWithStack(0x65, &r, words, 2);
+    int error = realModeInterrupt(0x65, &r, words, 2);
     int ownStack = !error && r.eax == 0x11223345 && r.ebx == ~0x55667788u && r.ecx == 0xCAFEBEEF &&
                    r.edx == ((uint32_t)loaderInfo->transferSegment << 16 | (0x4000 - 4 - 6)) &&
                    r.esi == 0x11112222 && r.edi == 0x33334444 && r.ebp == 0x11213141 &&
@@ -534,7 +535,7 @@ static void checkRealModeRegisters(void)
 
     struct RealModeRegisters h = {0};
     h.eax = 7;
-    error = dpmiRealModeInterrupt(0x65, &h);
+    error = realModeInterrupt(0x65, &h, 0, 0);
     uint32_t stackSegment = h.edx >> 16, stackPointer = h.edx & 0xFFFF;
     int hostStack = !error && h.eax == 8 && stackSegment != 0 && stackPointer > 256 && h.ss == 0 && h.sp == 0;
     check(hostStack, "real_mode_call_host_stack");
@@ -725,6 +726,33 @@ static void checkTimerHandler(void)
     putNumber(countWhileSet);
     put(" after restore ");
     putNumber(timerCount - countAfter);
+    endLine();
+}
+
+static int ticksPassed(void)
+{
+    return *biosTicks() - clockStart >= 5;
+}
+
+/* How many real-mode calls (int 21h AH=30h) fit into 5 clock ticks: what
+   every DOS and BIOS service costs on top of its own work. */
+static void measureRealModeCalls(void)
+{
+    uint32_t calls = 0;
+    clockStart = *biosTicks();
+    while (*biosTicks() == clockStart)
+        ;
+    clockStart = *biosTicks();
+    while (!ticksPassed()) {
+        struct RealModeRegisters r = {0};
+        r.eax = 0x3000;
+        realInterrupt(0x21, r);
+        calls++;
+    }
+    info("real_mode_calls");
+    put(" ");
+    putNumber(calls * 182 / 50);
+    put(" per second");
     endLine();
 }
 
@@ -1137,6 +1165,7 @@ int testMain(void)
     checkFiles();
     checkClock();
     checkTimerHandler();
+    measureRealModeCalls();
     checkVbeInfo();
     if (interactive) {
         checkKeyboard();
