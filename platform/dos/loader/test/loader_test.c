@@ -510,7 +510,7 @@ static void checkRealModeRegisters(void)
     int ownStack = !error && r.eax == 0x11223345 && r.ebx == ~0x55667788u && r.ecx == 0xCAFEBEEF &&
                    r.edx == ((uint32_t)loaderInfo->transferSegment << 16 | (0x4000 - 4 - 6)) &&
                    r.esi == 0x11112222 && r.edi == 0x33334444 && r.ebp == 0x11213141 &&
-                   (r.flags & REAL_MODE_CARRY) && r.ds == 0x1234 && r.es == 0x5678 &&
+                   (r.flags & REAL_MODE_CARRY) && r.ds == 0x1234 && r.es == 0x5678 && r.fs == 0x1357 && r.gs == 0x2468 &&
                    r.ss == loaderInfo->transferSegment && r.sp == 0x4000;
     check(ownStack, "real_mode_call_own_stack");
     put(" eax ");
@@ -529,6 +529,10 @@ static void checkRealModeRegisters(void)
     putHex(r.ds, 4);
     put(" es ");
     putHex(r.es, 4);
+    put(" fs ");
+    putHex(r.fs, 4);
+    put(" gs ");
+    putHex(r.gs, 4);
     put(" flags ");
     putHex(r.flags, 4);
     endLine();

@@ -150,10 +150,14 @@ realModeProbe:
     mov di, gs
     or byte [bp + 8], 1             ; carry set in the flags IRET restores
     pop ebp
-    push word 1234h
+    push word 1234h                 ; and new segment registers
     pop ds
     push word 5678h
     pop es
+    push word 1357h
+    pop fs
+    push word 2468h
+    pop gs
     iret
 realModeProbeEnd:
 bits 32
