@@ -692,11 +692,14 @@ static void checkClock(void)
 }
 
 static volatile uint32_t timerCount;
+static volatile int faultInTimer;
 
 void timerInterrupt(uint32_t interruptedSelector)
 {
     (void)interruptedSelector;
     timerCount++;
+    if (faultInTimer)
+        causeFault();
 }
 
 static uint32_t timerGoal;
@@ -1080,8 +1083,9 @@ static void finish(void)
     endLine();
 }
 
-/* Takes the timer and keyboard, sets a graphics mode and faults: the host
-   must give all of it back. */
+/* Takes the timer and keyboard, sets a graphics mode and faults in the
+   timer's handler, with its request in service: the host must give all of
+   it back and end the request. */
 static void faultRun(void)
 {
     struct ProtectedVector timer = {(uint32_t)(uintptr_t)timerEntry, programCodeSelector};
@@ -1096,7 +1100,9 @@ static void faultRun(void)
     putHex((uint32_t)(uintptr_t)faultInstruction, 8);
     endLine();
     dirtyMemory();
-    causeFault();
+    faultInTimer = 1;
+    clockStart = *biosTicks();
+    waitFor(clockAdvanced, 40);
     info("fault");
     put(" did not happen");
     endLine();
