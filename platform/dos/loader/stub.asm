@@ -124,30 +124,12 @@ check_386:
 ; Processor family for int 31h AX=0400h: 3, 4, or what CPUID says.
 detect_cpu:
     mov byte [cpu_type], 3
-    pushfd
-    pop eax
-    mov ecx, eax
-    xor eax, 40000h                 ; AC exists from the 486 on
-    push eax
-    popfd
-    pushfd
-    pop eax
-    push ecx
-    popfd
-    xor eax, ecx
-    test eax, 40000h
+    mov edx, 40000h                 ; AC exists from the 486 on
+    call eflags_bit_changes
     jz .done
     mov byte [cpu_type], 4
-    mov eax, ecx
-    xor eax, 200000h                ; ID: CPUID is there
-    push eax
-    popfd
-    pushfd
-    pop eax
-    push ecx
-    popfd
-    xor eax, ecx
-    test eax, 200000h
+    mov edx, 200000h                ; ID: CPUID is there
+    call eflags_bit_changes
     jz .done
     mov eax, 1
     cpuid
@@ -155,6 +137,22 @@ detect_cpu:
     and al, 0Fh
     mov [cpu_type], al
 .done:
+    ret
+
+; ZF clear when the EFLAGS bit EDX can be changed; EFLAGS stay as they were.
+eflags_bit_changes:
+    pushfd
+    pop eax
+    mov ecx, eax
+    xor eax, edx
+    push eax
+    popfd
+    pushfd
+    pop eax
+    push ecx
+    popfd
+    xor eax, ecx
+    test eax, edx
     ret
 
 ; Copies the program's full path from behind the environment strings into

@@ -169,6 +169,17 @@ static int32_t dosSeek(int handle, uint8_t origin, int32_t offset)
     return dosFailed(&r) ? -1 : (int32_t)((r.edx & 0xFFFF) << 16 | (r.eax & 0xFFFF));
 }
 
+/* Reads or writes (AX) `count` bytes of the handle at the transfer buffer. */
+static struct RealModeRegisters dosTransfer(uint32_t ax, int handle, uint32_t count)
+{
+    struct RealModeRegisters r = {0};
+    r.eax = ax;
+    r.ebx = (uint32_t)handle;
+    r.ecx = count;
+    r.ds = loaderInfo->transferSegment;
+    return realInterrupt(0x21, r);
+}
+
 /* Whole-buffer transfers in pieces of at most the transfer buffer's size;
    returns the bytes moved. */
 static uint32_t dosWrite(int handle, const void *data, uint32_t count)
@@ -179,12 +190,7 @@ static uint32_t dosWrite(int handle, const void *data, uint32_t count)
         if (piece > loaderInfo->transferSize)
             piece = loaderInfo->transferSize;
         memcpy(transferBuffer(), (const uint8_t *)data + done, piece);
-        struct RealModeRegisters r = {0};
-        r.eax = 0x4000;
-        r.ebx = (uint32_t)handle;
-        r.ecx = piece;
-        r.ds = loaderInfo->transferSegment;
-        r = realInterrupt(0x21, r);
+        struct RealModeRegisters r = dosTransfer(0x4000, handle, piece);
         if (dosFailed(&r) || (r.eax & 0xFFFF) != piece)
             return done + (dosFailed(&r) ? 0 : (r.eax & 0xFFFF));
         done += piece;
@@ -199,12 +205,7 @@ static uint32_t dosRead(int handle, void *data, uint32_t count)
         uint32_t piece = count - done;
         if (piece > loaderInfo->transferSize)
             piece = loaderInfo->transferSize;
-        struct RealModeRegisters r = {0};
-        r.eax = 0x3F00;
-        r.ebx = (uint32_t)handle;
-        r.ecx = piece;
-        r.ds = loaderInfo->transferSegment;
-        r = realInterrupt(0x21, r);
+        struct RealModeRegisters r = dosTransfer(0x3F00, handle, piece);
         if (dosFailed(&r))
             return done;
         uint32_t got = r.eax & 0xFFFF;
@@ -250,6 +251,31 @@ static void putNumber(uint32_t value)
         value /= 10;
     } while (value);
     put(text + i);
+}
+
+/* " label value" in hexadecimal or decimal. */
+static void putHexField(const char *label, uint32_t value, int digits)
+{
+    put(" ");
+    put(label);
+    put(" ");
+    putHex(value, digits);
+}
+
+static void putNumberField(const char *label, uint32_t value)
+{
+    put(" ");
+    put(label);
+    put(" ");
+    putNumber(value);
+}
+
+/* " " and the partial outcomes of a check, one digit each. */
+static void putOutcomes(const int *outcomes, int count)
+{
+    put(" ");
+    for (int n = 0; n < count; n++)
+        putNumber((uint32_t)outcomes[n]);
 }
 
 /* Appends the line to the results file, which is closed after every line so
@@ -337,28 +363,19 @@ static void checkLoaderInfo(void)
              i->transferSize >= 16384 && i->transferSegment != 0 && sameText(tail, "\\LDRTEST.EXE") &&
              psp[0] == 0xCD && psp[1] == 0x20 && environment[0] > ' ' && i->reserved == 0;
     check(ok, "loader_info");
-    put(" base ");
-    putHex(i->linearBase, 8);
-    put(" end ");
-    putHex(i->memoryEnd, 8);
-    put(" heap ");
-    putHex(i->heapStart, 8);
-    put(" stack ");
-    putHex(entryStack, 8);
-    put(" transfer ");
-    putHex(i->transferSegment, 4);
-    put(" psp ");
-    putHex(i->pspSegment, 4);
-    put(" flags ");
-    putNumber(i->flags);
+    putHexField("base", i->linearBase, 8);
+    putHexField("end", i->memoryEnd, 8);
+    putHexField("heap", i->heapStart, 8);
+    putHexField("stack", entryStack, 8);
+    putHexField("transfer", i->transferSegment, 4);
+    putHexField("psp", i->pspSegment, 4);
+    putNumberField("flags", i->flags);
     put(" path ");
     put(i->programPath);
     endLine();
     info("memory");
-    put(" block ");
-    putNumber(i->memoryEnd);
-    put(" base ");
-    putHex(i->linearBase, 8);
+    putNumberField("block", i->memoryEnd);
+    putHexField("base", i->linearBase, 8);
     endLine();
 }
 
@@ -415,12 +432,9 @@ static void checkVersion(void)
     putNumber(v.major);
     put(".");
     putNumber(v.minor);
-    put(" flags ");
-    putHex(v.flags, 4);
-    put(" cpu ");
-    putNumber(v.processor);
-    put(" pic ");
-    putHex(v.masterBase, 2);
+    putHexField("flags", v.flags, 4);
+    putNumberField("cpu", v.processor);
+    putHexField("pic", v.masterBase, 2);
     put(" ");
     putHex(v.slaveBase, 2);
     endLine();
@@ -435,13 +449,7 @@ static void checkInterruptFlag(void)
     int onNow = interruptsEnabled();
     int stateOn = dpmiInterruptState();
     check(was == 1 && offNow && stateOff == 0 && wasOff == 0 && onNow && stateOn == 1, "interrupt_flag");
-    put(" ");
-    putNumber((uint32_t)was);
-    putNumber((uint32_t)offNow);
-    putNumber((uint32_t)stateOff);
-    putNumber((uint32_t)wasOff);
-    putNumber((uint32_t)onNow);
-    putNumber((uint32_t)stateOn);
+    putOutcomes((int[]){was, offNow, stateOff, wasOff, onNow, stateOn}, 6);
     endLine();
 }
 
@@ -461,11 +469,7 @@ static void checkUnsupported(void)
     int dpmi = dpmiSetProtectedVector(0x31, mine) == 0x8021;
     int selector = dpmiSetProtectedVector(0x09, badSelector) == 0x8022;
     check(unsupported && exception && dpmi && selector, "dpmi_refusals");
-    put(" ");
-    putNumber((uint32_t)unsupported);
-    putNumber((uint32_t)exception);
-    putNumber((uint32_t)dpmi);
-    putNumber((uint32_t)selector);
+    putOutcomes((int[]){unsupported, exception, dpmi, selector}, 4);
     endLine();
 }
 
@@ -513,28 +517,17 @@ static void checkRealModeRegisters(void)
                    (r.flags & REAL_MODE_CARRY) && r.ds == 0x1234 && r.es == 0x5678 && r.fs == 0x1357 && r.gs == 0x2468 &&
                    r.ss == loaderInfo->transferSegment && r.sp == 0x4000;
     check(ownStack, "real_mode_call_own_stack");
-    put(" eax ");
-    putHex(r.eax, 8);
-    put(" ecx ");
-    putHex(r.ecx, 8);
-    put(" edx ");
-    putHex(r.edx, 8);
-    put(" esi ");
-    putHex(r.esi, 8);
-    put(" edi ");
-    putHex(r.edi, 8);
-    put(" ebp ");
-    putHex(r.ebp, 8);
-    put(" ds ");
-    putHex(r.ds, 4);
-    put(" es ");
-    putHex(r.es, 4);
-    put(" fs ");
-    putHex(r.fs, 4);
-    put(" gs ");
-    putHex(r.gs, 4);
-    put(" flags ");
-    putHex(r.flags, 4);
+    putHexField("eax", r.eax, 8);
+    putHexField("ecx", r.ecx, 8);
+    putHexField("edx", r.edx, 8);
+    putHexField("esi", r.esi, 8);
+    putHexField("edi", r.edi, 8);
+    putHexField("ebp", r.ebp, 8);
+    putHexField("ds", r.ds, 4);
+    putHexField("es", r.es, 4);
+    putHexField("fs", r.fs, 4);
+    putHexField("gs", r.gs, 4);
+    putHexField("flags", r.flags, 4);
     endLine();
 
     struct RealModeRegisters h = {0};
@@ -543,8 +536,7 @@ static void checkRealModeRegisters(void)
     uint32_t stackSegment = h.edx >> 16, stackPointer = h.edx & 0xFFFF;
     int hostStack = !error && h.eax == 8 && stackSegment != 0 && stackPointer > 256 && h.ss == 0 && h.sp == 0;
     check(hostStack, "real_mode_call_host_stack");
-    put(" stack ");
-    putHex(h.edx, 8);
+    putHexField("stack", h.edx, 8);
     endLine();
     *vector = saved;
 }
@@ -560,14 +552,10 @@ static void checkReflectedInterrupt(void)
     check((drive & 0xFF) == 2 && !(drive >> 31) && (ioctl >> 31) && (ioctl & 0xFFFF) == 6 && ebx == 99 &&
               edx == 0xF00DF00D,
           "reflected_int21");
-    put(" drive ");
-    putHex(drive, 8);
-    put(" ioctl ");
-    putHex(ioctl, 8);
-    put(" ebx ");
-    putHex(ebx, 8);
-    put(" edx ");
-    putHex(edx, 8);
+    putHexField("drive", drive, 8);
+    putHexField("ioctl", ioctl, 8);
+    putHexField("ebx", ebx, 8);
+    putHexField("edx", edx, 8);
     endLine();
 }
 
@@ -595,10 +583,8 @@ static void checkSoftwareHandler(void)
     int reflected = softwareCount == 1 && eax == 41;
     *realVector = savedReal;
     check(got && set && handled && restored && reflected, "software_interrupt_handler");
-    put(" count ");
-    putNumber(softwareCount);
-    put(" selector ");
-    putHex(old.selector, 4);
+    putNumberField("count", softwareCount);
+    putHexField("selector", old.selector, 4);
     endLine();
 }
 
@@ -636,12 +622,9 @@ static void checkFiles(void)
     check(written == sizeof filePattern && size == (int32_t)sizeof filePattern && read == sizeof filePattern &&
               same && deleted && gone,
           "file_write_read_delete");
-    put(" written ");
-    putNumber(written);
-    put(" size ");
-    putNumber((uint32_t)size);
-    put(" read ");
-    putNumber(read);
+    putNumberField("written", written);
+    putNumberField("size", (uint32_t)size);
+    putNumberField("read", read);
     put(same ? " same" : " differs");
     put(gone ? " gone" : " still there");
     endLine();
@@ -682,10 +665,8 @@ static void checkClock(void)
     uint8_t century = (uint8_t)(r.ecx >> 8);
     int date = !dosFailed(&r) && (century == 0x19 || century == 0x20) && bcdValid((uint8_t)(r.edx >> 8), 12);
     check(sameAsMemory && clockAdvanced() && time && date, "bios_clock");
-    put(" ticks ");
-    putNumber(ticks);
-    put(" halts ");
-    putNumber(halts);
+    putNumberField("ticks", ticks);
+    putNumberField("halts", halts);
     put(time ? " time ok" : " time bad");
     put(date ? " date ok" : " date bad");
     endLine();
@@ -729,10 +710,8 @@ static void checkTimerHandler(void)
     waitFor(clockAdvanced, 40);
     int quiet = timerCount == countAfter && clockAdvanced();
     check(got && set && readBack && counted && restored && quiet, "timer_handler");
-    put(" counted ");
-    putNumber(countWhileSet);
-    put(" after restore ");
-    putNumber(timerCount - countAfter);
+    putNumberField("counted", countWhileSet);
+    putNumberField("after restore", timerCount - countAfter);
     endLine();
 }
 
@@ -796,8 +775,7 @@ static int sawA(void)
 
 static void putKeyEvents(void)
 {
-    put(" events ");
-    putNumber(keyEvents);
+    putNumberField("events", keyEvents);
     for (uint32_t n = 0; n < keyEvents && n < 12; n++) {
         put(" ");
         putHex(keyCodes[n], 2);
@@ -828,8 +806,7 @@ static void checkKeyboard(void)
     r = realInterrupt(0x16, r);
     int key = (r.eax & 0xFFFF) == 0x1E61;
     check(seen && buffered && key && sawCode(0x1E, 1), "keyboard_protected_mode");
-    put(" key ");
-    putHex(r.eax & 0xFFFF, 4);
+    putHexField("key", r.eax & 0xFFFF, 4);
     putKeyEvents();
     endLine();
 
@@ -847,8 +824,7 @@ static void checkKeyboard(void)
             break;
     }
     check(keyS && fromRealMode, "keyboard_real_mode");
-    put(" key ");
-    putHex(r.eax & 0xFFFF, 4);
+    putHexField("key", r.eax & 0xFFFF, 4);
     putKeyEvents();
     endLine();
     dpmiSetProtectedVector(0x09, keyboardPrevious);
@@ -887,18 +863,14 @@ static void checkMouse(void)
         idle();
     }
     check(present && moved && (mouseState.ebx & 1), "mouse");
-    put(" buttons ");
-    putNumber(buttons);
-    put(" from ");
-    putNumber(mouseStartX);
+    putNumberField("buttons", buttons);
+    putNumberField("from", mouseStartX);
     put(",");
     putNumber(mouseStartY);
-    put(" to ");
-    putNumber(mouseState.ecx & 0xFFFF);
+    putNumberField("to", mouseState.ecx & 0xFFFF);
     put(",");
     putNumber(mouseState.edx & 0xFFFF);
-    put(" pressed ");
-    putNumber(mouseState.ebx & 1);
+    putNumberField("pressed", mouseState.ebx & 1);
     endLine();
 }
 
@@ -958,10 +930,8 @@ static void checkVbeInfo(void)
         has1024x32 |= m.width == 1024 && m.height == 768 && m.bitsPerPixel == 32;
     }
     check(answered && version >= 0x200 && has112 && has115 && has117, "vbe_modes");
-    put(" version ");
-    putHex(version, 4);
-    put(" modes ");
-    putNumber(count);
+    putHexField("version", version, 4);
+    putNumberField("modes", count);
     put(has1024x32 ? " 1024x768x32 offered" : " no 1024x768x32");
     endLine();
 }
@@ -1042,12 +1012,9 @@ static void checkVbeDrawing(uint16_t mode, const char *name)
     }
     setMode(3);
     check(known && set && current && mapped && readBack, name);
-    put(" pitch ");
-    putNumber(m.pitch);
-    put(" physical ");
-    putHex(m.physical, 8);
-    put(" linear ");
-    putHex(address, 8);
+    putNumberField("pitch", m.pitch);
+    putHexField("physical", m.physical, 8);
+    putHexField("linear", address, 8);
     endLine();
 }
 
@@ -1096,8 +1063,7 @@ static void faultRun(void)
     dpmiSetProtectedVector(0x09, keyboard);
     setMode(0x4112);
     info("fault");
-    put(" at ");
-    putHex((uint32_t)(uintptr_t)faultInstruction, 8);
+    putHexField("at", (uint32_t)(uintptr_t)faultInstruction, 8);
     endLine();
     dirtyMemory();
     faultInTimer = 1;
@@ -1121,16 +1087,14 @@ static void againRun(void)
     r.eax = 0x0F00;
     r = realInterrupt(0x10, r);
     check((r.eax & 0x7F) == 3 && currentMode() == 3, "text_mode_after_fault");
-    put(" mode ");
-    putHex(r.eax & 0xFF, 2);
+    putHexField("mode", r.eax & 0xFF, 2);
     endLine();
     announceWait("keys_d");
     int key = waitFor(keyWaiting, 30 * 18);
     r = (struct RealModeRegisters){0};
     r = realInterrupt(0x16, r);
     check(key && (r.eax & 0xFFFF) == 0x2064, "keyboard_after_fault");
-    put(" key ");
-    putHex(r.eax & 0xFFFF, 4);
+    putHexField("key", r.eax & 0xFFFF, 4);
     endLine();
 }
 
