@@ -384,7 +384,7 @@ static void checkZeroedMemory(void)
     int zero = 1;
     for (uint32_t n = 0; n < sizeof bssBlock; n++)
         zero &= bssBlock[n] == 0;
-    /* The stack's lowest part has not been used yet. */
+    /* The stack's lower half has not been used yet. */
     const uint8_t *stackBottom = (const uint8_t *)(uintptr_t)(loaderInfo->heapStart - imageHeader.stackSize);
     for (uint32_t n = 0; n < imageHeader.stackSize / 2; n++)
         zero &= stackBottom[n] == 0;
