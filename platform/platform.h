@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -167,10 +168,36 @@ std::string environmentVariable(std::string_view name);  // "" when unset
 // The user's home folder: HOME on POSIX, HOMEDRIVE followed by HOMEPATH on
 // Windows; "" when unset.
 std::string homeFolder();
-// True when both paths name one existing file (device and inode), however spelled.
+// True when both paths name one existing file or folder (device and inode, on
+// Windows volume and file index), however spelled.
 bool sameFile(std::string_view a, std::string_view b);
 // The system's own form of a path (drive mapped, separators, letter case found).
 std::string nativePath(std::string_view path);
+// Deletes the folder and everything below it, never following a link out of
+// it; 0 when it is gone, else an error number.
+int removeFolderTree(std::string_view path);
+// Deletes the temporary copies (".wrenbay-copy-*") older than an hour that an
+// interrupted move left in the folder.
+void removeStaleCopies(std::string_view folder);
+
+// What became of one file of moveFiles.
+enum class MoveOutcome : std::uint8_t {
+    notCopied,   // nothing changed: the source stays and the target is as it was
+    moved,       // the target holds the file and the source is gone
+    notDeleted,  // the target holds a durable copy, but the source could not be deleted
+};
+struct FileMove {
+    std::string source;
+    std::string target;
+    MoveOutcome outcome = MoveOutcome::notCopied;
+};
+// Moves the files of one operation, each source onto its target (replacing a
+// file of that name): by rename within one file system or volume, else by
+// copies that are all durable under their targets' names before any source is
+// deleted; each folder is synced once. A pair is not copied when its source is
+// no file, its paths reach one file, or another pair names the same source or
+// a target differing only in letter case.
+void moveFiles(std::span<FileMove> moves);
 
 enum class FileMode {
     textInput,    // read lines
@@ -213,7 +240,11 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
 
 // ---------------------------------------------------------------- test hooks
 
-// Makes the k-th copyFile from now fail (1 the next one), 0 to disarm.
+// Makes the k-th copyFile, or the k-th file of moveFiles, from now fail half-way
+// (1 the next one), 0 to disarm.
 void failCopyNumber(int k);
 // Makes every file or folder creation below the folder fail, "" to disarm.
 void failCreationBelow(std::string_view folder);
+// Makes every deletion of a file below the folder fail, and every move out of
+// it, as in a folder whose files cannot be deleted; "" to disarm.
+void failDeletionBelow(std::string_view folder);

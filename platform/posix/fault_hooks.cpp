@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copyFile from now, and every creation below a
-// folder, fail on request.
+// The fault hooks: the k-th copy from now, every creation below a folder and
+// every deletion below a folder fail on request.
 #include "platform/posix/fault_hooks.h"
 
 #include <climits>
@@ -10,8 +10,9 @@
 
 namespace {
 
-int copiesUntilFault = 0;  // 0: disarmed
+int copiesUntilFault = 0;   // 0: disarmed
 std::string blockedFolder;  // "" : disarmed
+std::string undeletableFolder;
 
 // The folder's canonical form when it exists, else its mapped spelling.
 std::string canonical(const std::string& path) {
@@ -20,26 +21,34 @@ std::string canonical(const std::string& path) {
     return path;
 }
 
+std::string armedFolder(std::string_view folder) {
+    if (folder.empty()) return "";
+    return resolvePath(folder).value_or(std::string(folder));
+}
+
+// True when the entry at the system path lies in root or below it.
+bool below(const std::string& root, const std::string& nativePath) {
+    if (root.empty()) return false;
+    const std::string top = canonical(root);
+    const std::string parent = canonical(parentFolder(nativePath));
+    if (parent == top) return true;
+    const std::string prefix = top == "/" ? top : top + "/";
+    return parent.compare(0, prefix.size(), prefix) == 0;
+}
+
 }  // namespace
 
 void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
 
-void failCreationBelow(std::string_view folder) {
-    blockedFolder.clear();
-    if (folder.empty()) return;
-    blockedFolder = resolvePath(folder).value_or(std::string(folder));
-}
+void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
+
+void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
 
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
     return --copiesUntilFault == 0;
 }
 
-bool creationBlocked(const std::string& nativeTarget) {
-    if (blockedFolder.empty()) return false;
-    const std::string root = canonical(blockedFolder);
-    const std::string parent = canonical(parentFolder(nativeTarget));
-    if (parent == root) return true;
-    const std::string prefix = root == "/" ? root : root + "/";
-    return parent.compare(0, prefix.size(), prefix) == 0;
-}
+bool creationBlocked(const std::string& nativeTarget) { return below(blockedFolder, nativeTarget); }
+
+bool deletionBlocked(const std::string& nativePath) { return below(undeletableFolder, nativePath); }

@@ -10,53 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/fault_hooks.h"
+#include "platform/posix/file_copy.h"
 #include "platform/posix/native_path.h"
-
-namespace {
-
-constexpr std::size_t copyBlockSize = 64 * 1024;
-
-// A descriptor open for reading on a regular file, -1 otherwise.
-int openRegularFile(const std::string& path, struct stat& status) {
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-bool writeAll(int fd, const char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, data, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-mode_t creationMask() {
-    static const mode_t mask = [] {
-        const mode_t current = umask(0);
-        umask(current);
-        return current;
-    }();
-    return mask;
-}
-
-// Copies everything from `in` to `out`; with `fault` it stops half-way and fails.
-bool copyContents(int in, int out, bool fault) {
-    std::vector<char> block(copyBlockSize);
-    for (;;) {
-        const ssize_t got = read(in, block.data(), block.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return !fault;
-        const std::size_t count = fault ? static_cast<std::size_t>(got) / 2 : static_cast<std::size_t>(got);
-        if (!writeAll(out, block.data(), count)) return false;
-        if (fault) return false;
-    }
-}
-
-}  // namespace
 
 bool fileExists(std::string_view path) {
     const std::optional<std::string> native = resolvePath(path);
@@ -94,7 +49,7 @@ int copyFile(std::string_view source, std::string_view target) {
     const int in = openRegularFile(*from, sourceStatus);
     if (in < 0) return 1;
 
-    mode_t mode = 0666 & ~creationMask();
+    mode_t mode = newFileMode();
     struct stat targetStatus;
     if (stat(to->c_str(), &targetStatus) == 0) {
         // A copy onto itself would report success for a copy that does not
@@ -113,10 +68,8 @@ int copyFile(std::string_view source, std::string_view target) {
 
     // The copy is written beside the target and renamed over it only when
     // complete, so a failure leaves the old target (or none) in place.
-    const std::string folder = parentFolder(*to);
-    std::string temporary = (folder.empty() ? std::string() : folder == "/" ? folder : folder + "/") +
-                            ".wrenbay-copy-XXXXXX";
-    const int out = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int out = createNamedCopy(parentFolder(*to), temporary);
     if (out < 0) {
         close(in);
         return 1;
@@ -136,6 +89,7 @@ int copyFile(std::string_view source, std::string_view target) {
 int deleteFile(std::string_view path) {
     const std::optional<std::string> native = resolvePath(path);
     if (!native || native->empty()) return ENOENT;
+    if (deletionBlocked(*native)) return EACCES;
     return unlink(native->c_str()) == 0 ? 0 : errno;
 }
 
@@ -143,7 +97,7 @@ int renameFile(std::string_view oldPath, std::string_view newPath) {
     const std::optional<std::string> from = resolvePath(oldPath);
     const std::optional<std::string> to = resolvePath(newPath);
     if (!from || !to || from->empty() || to->empty()) return ENOENT;
-    if (creationBlocked(*to)) return EACCES;
+    if (creationBlocked(*to) || deletionBlocked(*from)) return EACCES;
     return rename(from->c_str(), to->c_str()) == 0 ? 0 : errno;
 }
 

@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copyFile from now, and every creation below a
-// folder, fail on request.
+// The fault hooks: the k-th copy from now, every creation below a folder and
+// every deletion below a folder fail on request.
 #include "platform/win32/fault_hooks.h"
 
 #include "platform/platform.h"
@@ -7,28 +7,38 @@
 
 namespace {
 
-int copiesUntilFault = 0;    // 0: disarmed
-std::wstring blockedFolder;  // comparable form; "" : disarmed
+int copiesUntilFault = 0;      // 0: disarmed
+std::wstring blockedFolder;    // comparable form; "" : disarmed
+std::wstring undeletableFolder;
+
+std::wstring armedFolder(std::string_view folder) {
+    if (folder.empty()) return L"";
+    const std::optional<std::wstring> mapped = mapPath(folder);
+    return mapped ? comparablePath(*mapped) : L"";
+}
+
+// True when the entry at the mapped path lies in root or below it.
+bool below(const std::wstring& root, const std::wstring& path) {
+    if (root.empty()) return false;
+    const std::wstring parent = comparablePath(parentFolder(path));
+    if (parent == root) return true;
+    const std::wstring prefix = root.back() == L'\\' ? root : root + L"\\";
+    return parent.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
 void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
 
-void failCreationBelow(std::string_view folder) {
-    blockedFolder.clear();
-    if (folder.empty()) return;
-    if (const std::optional<std::wstring> mapped = mapPath(folder)) blockedFolder = comparablePath(*mapped);
-}
+void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
+
+void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
 
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
     return --copiesUntilFault == 0;
 }
 
-bool creationBlocked(const std::wstring& target) {
-    if (blockedFolder.empty()) return false;
-    const std::wstring parent = comparablePath(parentFolder(target));
-    if (parent == blockedFolder) return true;
-    const std::wstring prefix = blockedFolder.back() == L'\\' ? blockedFolder : blockedFolder + L"\\";
-    return parent.compare(0, prefix.size(), prefix) == 0;
-}
+bool creationBlocked(const std::wstring& target) { return below(blockedFolder, target); }
+
+bool deletionBlocked(const std::wstring& path) { return below(undeletableFolder, path); }

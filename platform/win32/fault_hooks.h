@@ -1,5 +1,6 @@
-// Test-armed faults that make copies and creations fail, so that the callers'
-// failure paths can be tried where the system itself would allow everything.
+// Test-armed faults that make copies, creations and deletions fail, so that
+// the callers' failure paths can be tried where the system itself would allow
+// everything.
 #pragma once
 
 #include <string>
@@ -8,3 +9,5 @@
 bool copyFaultDue();
 // True when creating the entry at this mapped path is armed to fail.
 bool creationBlocked(const std::wstring& target);
+// True when deleting (or moving away) the entry at this mapped path is armed to fail.
+bool deletionBlocked(const std::wstring& path);

@@ -5,88 +5,9 @@
 
 #include "platform/platform.h"
 #include "platform/win32/fault_hooks.h"
+#include "platform/win32/file_copy.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_api.h"
-
-namespace {
-
-constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD copyBlockSize = 64 * 1024;
-constexpr int temporaryNameTries = 100;
-
-// A handle open for reading on a file (no folder, no device), else INVALID_HANDLE_VALUE.
-HANDLE openReadable(std::string_view path) {
-    const std::optional<std::wstring> mapped = mapPath(path);
-    if (!mapped || mapped->empty()) return INVALID_HANDLE_VALUE;
-    HANDLE handle =
-        CreateFileW(mapped->c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
-        return INVALID_HANDLE_VALUE;
-    }
-    return handle;
-}
-
-// The identity of an existing file or folder, for telling two spellings apart.
-struct FileIdentity {
-    DWORD volume = 0, indexHigh = 0, indexLow = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
-    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
-}
-
-std::optional<FileIdentity> identityOf(const std::wstring& path) {
-    // Backup semantics lets a folder be opened for its information too.
-    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    const std::optional<FileIdentity> identity = identityOf(handle);
-    CloseHandle(handle);
-    return identity;
-}
-
-// A new, empty file beside the target for the copy to be written into.
-HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
-    static unsigned serial = 0;
-    const std::wstring folder = parentFolder(target);
-    for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
-        temporary = inFolder(folder, L".wrenbay-copy-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                         std::to_wstring(++serial) + L".tmp");
-        HANDLE handle =
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return handle;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
-bool writeAll(HANDLE handle, const char* data, DWORD count) {
-    while (count > 0) {
-        DWORD written = 0;
-        if (!WriteFile(handle, data, count, &written, nullptr) || written == 0) return false;
-        data += written;
-        count -= written;
-    }
-    return true;
-}
-
-// Copies everything from `in` to `out`; with `fault` it stops half-way and fails.
-bool copyContents(HANDLE in, HANDLE out, bool fault) {
-    std::vector<char> block(copyBlockSize);
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(in, block.data(), copyBlockSize, &got, nullptr)) return false;
-        if (got == 0) return !fault;
-        if (!writeAll(out, block.data(), fault ? got / 2 : got)) return false;
-        if (fault) return false;
-    }
-}
-
-}  // namespace
 
 bool fileExists(std::string_view path) {
     const HANDLE handle = openReadable(path);
@@ -158,6 +79,7 @@ int copyFile(std::string_view source, std::string_view target) {
 int deleteFile(std::string_view path) {
     const std::optional<std::wstring> mapped = mapPath(path);
     if (!mapped || mapped->empty()) return ERROR_FILE_NOT_FOUND;
+    if (deletionBlocked(*mapped)) return ERROR_ACCESS_DENIED;
     if (DeleteFileW(mapped->c_str())) return 0;
     const DWORD error = GetLastError();
     return error != 0 ? static_cast<int>(error) : ERROR_ACCESS_DENIED;
@@ -167,7 +89,7 @@ int renameFile(std::string_view oldPath, std::string_view newPath) {
     const std::optional<std::wstring> from = mapPath(oldPath);
     const std::optional<std::wstring> to = mapPath(newPath);
     if (!from || !to || from->empty() || to->empty()) return ERROR_FILE_NOT_FOUND;
-    if (creationBlocked(*to)) return ERROR_ACCESS_DENIED;
+    if (creationBlocked(*to) || deletionBlocked(*from)) return ERROR_ACCESS_DENIED;
     if (MoveFileExW(from->c_str(), to->c_str(), 0)) return 0;
     const DWORD error = GetLastError();
     return error != 0 ? static_cast<int>(error) : ERROR_ACCESS_DENIED;

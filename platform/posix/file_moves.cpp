@@ -1,0 +1,272 @@
+// Moving the files of one operation: renames within a file system; across
+// file systems copies into unnamed files (or hidden named ones where the file
+// system has none), durable under their names before any source is deleted.
+// Also the removal of a whole folder and of copies an interrupted move left.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/common/text_rules.h"
+#include "platform/platform.h"
+#include "platform/posix/fault_hooks.h"
+#include "platform/posix/file_copy.h"
+#include "platform/posix/native_path.h"
+
+namespace {
+
+constexpr int temporaryNameTries = 100;
+constexpr std::time_t staleCopySeconds = 60 * 60;
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    auto operator<=>(const Identity&) const = default;
+};
+
+Identity identityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
+
+// One pair of the operation with its system paths, once it has passed the checks.
+struct Pair {
+    FileMove* move = nullptr;
+    std::string from, to;
+    Identity source;
+    mode_t mode = 0;
+    bool fault = false;
+};
+
+// A copy on its way: written into `out`, unnamed until it is linked in,
+// or into the hidden file `temporary` where the file system has no unnamed files.
+struct Copy {
+    Pair* pair = nullptr;
+    int in = -1;
+    int out = -1;
+    std::string temporary;
+};
+
+void closeCopy(Copy& copy) {
+    if (copy.in >= 0) close(copy.in);
+    if (copy.out >= 0) close(copy.out);
+    copy.in = copy.out = -1;
+}
+
+// Gives up a copy: the target stays as it was and the source stays.
+void discardCopy(Copy& copy) {
+    closeCopy(copy);
+    if (!copy.temporary.empty()) unlink(copy.temporary.c_str());
+    copy.temporary.clear();
+    copy.pair = nullptr;
+}
+
+// Two targets that differ only in letter case would be one file on a file
+// system that ignores it (FAT, NTFS), so they count as one.
+std::string targetKey(const std::string& path) { return lowerCase(path); }
+
+std::string freshCopyName(const std::string& folder) {
+    static std::mt19937 random{std::random_device{}()};
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = copyNamePrefix;
+    for (int i = 0; i < 6; ++i) name += digits[random() % 36];
+    return inFolder(folder, name);
+}
+
+// Gives an unnamed file the path; a taken path is not replaced.
+bool linkUnnamed(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) return false;
+    // Without /proc; this needs a privilege that most users lack.
+    return linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// Puts the finished copy under the target's name, replacing a file there.
+bool nameCopy(Copy& copy) {
+    const std::string& target = copy.pair->to;
+    if (copy.temporary.empty()) {
+        if (linkUnnamed(copy.out, target)) return true;
+        if (errno != EEXIST) return false;
+        // A link cannot replace a file: link beside it, then rename over it.
+        for (int attempt = 0; attempt < temporaryNameTries && copy.temporary.empty(); ++attempt) {
+            const std::string name = freshCopyName(parentFolder(target));
+            if (linkUnnamed(copy.out, name)) copy.temporary = name;
+            else if (errno != EEXIST) return false;
+        }
+        if (copy.temporary.empty()) return false;
+    }
+    if (rename(copy.temporary.c_str(), target.c_str()) != 0) return false;
+    copy.temporary.clear();
+    return true;
+}
+
+// Opens the source and makes the file the copy is written into; false leaves nothing.
+bool startCopy(Copy& copy) {
+    const Pair& pair = *copy.pair;
+    struct stat status;
+    copy.in = openRegularFile(pair.from, status);
+    if (copy.in < 0) return false;
+    const std::string folder = parentFolder(pair.to);
+    copy.out = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, pair.mode);
+    if (copy.out < 0) copy.out = createNamedCopy(folder, copy.temporary);
+    return copy.out >= 0;
+}
+
+bool syncFolder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A file system that cannot sync a folder (EINVAL) has nothing to sync.
+    const bool good = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return good;
+}
+
+// The pairs that may move: each source a regular file, no path reached twice.
+std::vector<Pair> checkedPairs(std::span<FileMove> moves) {
+    std::vector<Pair> pairs;
+    std::vector<Identity> targets;  // of existing targets, per pair
+    std::map<Identity, int> sourceUses;
+    std::map<std::string, int> targetUses;
+    for (FileMove& move : moves) {
+        move.outcome = MoveOutcome::notCopied;
+        const bool fault = copyFaultDue();
+        const std::optional<std::string> from = resolvePath(move.source);
+        const std::optional<std::string> to = resolvePath(move.target);
+        if (!from || !to || from->empty() || to->empty()) continue;
+        struct stat source, target;
+        if (stat(from->c_str(), &source) != 0 || !S_ISREG(source.st_mode)) continue;
+        Identity existing;
+        if (stat(to->c_str(), &target) == 0) {
+            if (!S_ISREG(target.st_mode)) continue;
+            existing = identityOf(target);
+        }
+        if (creationBlocked(*to)) continue;
+        pairs.push_back(Pair{&move, *from, *to, identityOf(source), static_cast<mode_t>(source.st_mode & 0777), fault});
+        targets.push_back(existing);
+        ++sourceUses[identityOf(source)];
+        ++targetUses[targetKey(*to)];
+    }
+    // A file reached twice (one file under two spellings included) could be
+    // copied onto itself or replaced before it moves: such pairs stay.
+    std::vector<Pair> usable;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const bool shared = sourceUses[pairs[i].source] > 1 || targetUses[targetKey(pairs[i].to)] > 1 ||
+                            (targets[i] != Identity{} && sourceUses.count(targets[i]) != 0);
+        if (!shared) usable.push_back(pairs[i]);
+    }
+    return usable;
+}
+
+}  // namespace
+
+void moveFiles(std::span<FileMove> moves) {
+    std::vector<Pair> pairs = checkedPairs(moves);
+    std::set<std::string> touchedFolders;
+    std::vector<Copy> copies;
+
+    for (Pair& pair : pairs) {
+        if (!pair.fault && !deletionBlocked(pair.from) && rename(pair.from.c_str(), pair.to.c_str()) == 0) {
+            pair.move->outcome = MoveOutcome::moved;
+            touchedFolders.insert(parentFolder(pair.from));
+            touchedFolders.insert(parentFolder(pair.to));
+        } else {
+            // Another file system (or a source that cannot leave its folder): a copy.
+            copies.push_back(Copy{&pair, -1, -1, {}});
+        }
+    }
+
+    for (Copy& copy : copies) {
+        const bool good = startCopy(copy) && copyContents(copy.in, copy.out, copy.pair->fault) &&
+                          fchmod(copy.out, copy.pair->mode) == 0;
+        if (!good) discardCopy(copy);
+    }
+    // Every copy's writing starts before the first wait, so they reach the
+    // disk together.
+    for (Copy& copy : copies)
+        if (copy.pair) sync_file_range(copy.out, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (Copy& copy : copies)
+        if (copy.pair && fdatasync(copy.out) != 0) discardCopy(copy);
+    std::set<std::string> targetFolders;
+    for (Copy& copy : copies) {
+        if (!copy.pair) continue;
+        if (!nameCopy(copy)) {
+            discardCopy(copy);
+            continue;
+        }
+        closeCopy(copy);
+        targetFolders.insert(parentFolder(copy.pair->to));
+    }
+    std::set<std::string> unsynced;
+    for (const std::string& folder : targetFolders)
+        if (!syncFolder(folder)) unsynced.insert(folder);
+
+    // Only now is each copy known to be on the disk under its name.
+    for (Copy& copy : copies) {
+        if (!copy.pair) continue;
+        Pair& pair = *copy.pair;
+        const bool durable = unsynced.count(parentFolder(pair.to)) == 0;
+        if (durable && !deletionBlocked(pair.from) && unlink(pair.from.c_str()) == 0) {
+            pair.move->outcome = MoveOutcome::moved;
+            touchedFolders.insert(parentFolder(pair.from));
+        } else {
+            pair.move->outcome = MoveOutcome::notDeleted;
+        }
+    }
+    for (const std::string& folder : touchedFolders)
+        if (targetFolders.count(folder) == 0) syncFolder(folder);
+}
+
+int removeFolderTree(std::string_view path) {
+    const std::optional<std::string> native = resolvePath(path);
+    if (!native || native->empty()) return ENOENT;
+    struct stat status;
+    if (lstat(native->c_str(), &status) != 0) return errno;
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+
+    // Folders still to empty, deepest last; each removed after its contents.
+    std::vector<std::string> folders = {*native};
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        DIR* listing = opendir(folders[i].c_str());
+        if (!listing) continue;
+        std::vector<std::string> files;
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string full = inFolder(folders[i], name);
+            // Not followed: a link is removed as itself, whatever it points at.
+            if (lstat(full.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) folders.push_back(full);
+            else files.push_back(full);
+        }
+        closedir(listing);
+        for (const std::string& file : files) unlink(file.c_str());
+    }
+    int result = 0;
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        if (rmdir(folder->c_str()) != 0) result = errno;
+    return result;
+}
+
+void removeStaleCopies(std::string_view folder) {
+    const std::optional<std::string> native = resolvePath(folder);
+    if (!native || native->empty()) return;
+    DIR* listing = opendir(native->c_str());
+    if (!listing) return;
+    const std::time_t now = std::time(nullptr);
+    const std::string_view prefix = copyNamePrefix;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        struct stat status;
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // A younger one may belong to a move still under way.
+        if (S_ISREG(status.st_mode) && now - status.st_mtime > staleCopySeconds)
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
+}

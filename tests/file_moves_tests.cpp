@@ -1,0 +1,399 @@
+// Moving the files of one operation on POSIX: renames within a file system,
+// durable copies across file systems (a tmpfs folder against the temporary
+// folder), the pairs that are refused, faults, sources that cannot be
+// deleted, a move killed part-way, and the folder clean-ups.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tools/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* copyPrefix = ".wrenbay-copy-";
+
+void writeBytesTo(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+dev_t deviceOf(const fs::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_dev : 0;
+}
+
+int copiesLeftIn(const fs::path& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        count += entry.path().filename().string().starts_with(copyPrefix);
+    return count;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A fresh folder in /dev/shm (a tmpfs), removed afterwards; empty when the
+// machine has none on a file system of its own.
+class MemoryFolder {
+public:
+    MemoryFolder() {
+        char name[] = "/dev/shm/wrenbay-moves-XXXXXX";
+        if (mkdtemp(name) != nullptr) path_ = name;
+    }
+    ~MemoryFolder() {
+        std::error_code error;
+        if (!path_.empty()) fs::remove_all(path_, error);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Two folders on one file system, and one on another where the machine has it.
+struct MoveFolders : ::testing::Test {
+    ScratchFolder scratch{"wrenbay-moves-"};
+    fs::path disk = scratch.folder("disk");
+    fs::path near = scratch.folder("near");
+    MemoryFolder memory;
+
+    void TearDown() override {
+        failCopyNumber(0);
+        failCreationBelow("");
+        failDeletionBelow("");
+    }
+    bool haveOtherFileSystem() const {
+        return !memory.path().empty() && deviceOf(memory.path()) != deviceOf(disk);
+    }
+    // The destinations to try: the same file system, and another one when there is one.
+    std::vector<fs::path> destinations() const {
+        std::vector<fs::path> folders = {near};
+        if (haveOtherFileSystem()) folders.push_back(memory.path());
+        return folders;
+    }
+};
+
+std::vector<FileMove> pairs(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
+    std::vector<FileMove> moves;
+    for (const std::string& name : names) moves.push_back({(from / name).string(), (to / name).string()});
+    return moves;
+}
+
+}  // namespace
+
+TEST_F(MoveFolders, WithinOneFileSystemFilesMoveByRename) {
+    writeBytesTo(disk / "CARABCD.RES", "resource");
+    writeBytesTo(disk / "STABCD.3SH", std::string(300000, 's'));
+    writeBytesTo(near / "STABCD.3SH", "the older shape");
+    const ino_t resource = inodeOf(disk / "CARABCD.RES"), shape = inodeOf(disk / "STABCD.3SH");
+    std::vector<FileMove> moves = pairs(disk, near, {"CARABCD.RES", "STABCD.3SH"});
+
+    moveFiles(moves);
+
+    for (const FileMove& move : moves) EXPECT_EQ(move.outcome, MoveOutcome::moved) << move.source;
+    // The same files under their new names: renamed, not copied.
+    EXPECT_EQ(inodeOf(near / "CARABCD.RES"), resource);
+    EXPECT_EQ(inodeOf(near / "STABCD.3SH"), shape);
+    EXPECT_EQ(bytesOf(near / "STABCD.3SH"), std::string(300000, 's'));
+    EXPECT_TRUE(namesIn(disk).empty());
+}
+
+TEST_F(MoveFolders, AcrossFileSystemsCopiesArriveWholeBeforeTheSourcesGo) {
+    if (!haveOtherFileSystem()) GTEST_SKIP() << "no tmpfs folder on a file system of its own";
+    const std::string big(3 * 1024 * 1024 + 17, 'b');
+    for (const bool toMemory : {true, false}) {
+        SCOPED_TRACE(toMemory ? "disk to tmpfs" : "tmpfs to disk");
+        const fs::path from = toMemory ? disk : memory.path();
+        const fs::path to = toMemory ? memory.path() : disk;
+        writeBytesTo(from / "CARABCD.RES", "resource");
+        writeBytesTo(from / "STABCD.3SH", big);
+        writeBytesTo(from / "EMPTY.CCF", "");
+        fs::permissions(from / "CARABCD.RES", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        writeBytesTo(to / "STABCD.3SH", "the older shape");
+        std::vector<FileMove> moves = pairs(from, to, {"CARABCD.RES", "STABCD.3SH", "EMPTY.CCF"});
+
+        moveFiles(moves);
+
+        for (const FileMove& move : moves) EXPECT_EQ(move.outcome, MoveOutcome::moved) << move.source;
+        EXPECT_EQ(bytesOf(to / "CARABCD.RES"), "resource");
+        EXPECT_EQ(bytesOf(to / "STABCD.3SH"), big);
+        EXPECT_TRUE(fs::exists(to / "EMPTY.CCF"));
+        EXPECT_EQ(fs::file_size(to / "EMPTY.CCF"), 0u);
+        EXPECT_EQ(fs::status(to / "CARABCD.RES").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_TRUE(namesIn(from).empty());
+        EXPECT_EQ(copiesLeftIn(to), 0);
+        for (const std::string& name : namesIn(to)) fs::remove(to / name);
+    }
+}
+
+// Each refused pair leaves both places as they were; the other pairs of the
+// batch still move.
+TEST_F(MoveFolders, RefusedPairsChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string source, target;  // relative to the source and destination folder
+    };
+    const std::vector<Case> cases = {
+        {"missing source", "MISSING.RES", "MISSING.RES"},
+        {"source is a folder", "FOLDER", "FOLDER"},
+        {"target is a folder", "ONE.RES", "TAKEN"},
+        {"target folder missing", "ONE.RES", "nowhere/ONE.RES"},
+        {"target below a file", "ONE.RES", "PLAIN/ONE.RES"},
+    };
+    for (const fs::path& to : destinations()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (to == near ? "" : ", other file system"));
+            writeBytesTo(disk / "ONE.RES", "one");
+            writeBytesTo(disk / "GOOD.RES", "good");
+            fs::create_directories(disk / "FOLDER");
+            fs::create_directories(to / "TAKEN");
+            writeBytesTo(to / "PLAIN", "plain");
+            std::vector<FileMove> moves = {{(disk / c.source).string(), (to / c.target).string()},
+                                           {(disk / "GOOD.RES").string(), (to / "GOOD.RES").string()}};
+
+            moveFiles(moves);
+
+            EXPECT_EQ(moves[0].outcome, MoveOutcome::notCopied);
+            EXPECT_EQ(moves[1].outcome, MoveOutcome::moved);
+            EXPECT_EQ(bytesOf(disk / "ONE.RES"), "one");
+            EXPECT_TRUE(fs::is_directory(to / "TAKEN"));
+            EXPECT_EQ(bytesOf(to / "PLAIN"), "plain");
+            EXPECT_EQ(copiesLeftIn(to), 0);
+            fs::remove_all(to / "TAKEN");
+            fs::remove(to / "PLAIN");
+            fs::remove(to / "GOOD.RES");
+        }
+    }
+}
+
+// One file reached under two spellings, two targets that would be one file on
+// a file system that ignores letter case, or a target that is another pair's
+// source: those pairs stay, and no file is lost or copied onto itself.
+TEST_F(MoveFolders, AFileReachedTwiceIsNeverCopiedOntoItselfOrReplaced) {
+    writeBytesTo(disk / "CAR.RES", "only copy");
+    fs::create_directory_symlink(disk, scratch.root() / "link");
+    for (const auto& [what, target] :
+         std::vector<std::pair<const char*, std::string>>{{"letter case", (disk / "car.res").string()},
+                                                          {"dot segment", (disk / "." / "CAR.RES").string()},
+                                                          {"folder link", (scratch.root() / "link" / "CAR.RES").string()},
+                                                          {"backslashes", disk.string() + "\\CAR.RES"}}) {
+        SCOPED_TRACE(what);
+        std::vector<FileMove> moves = {{(disk / "CAR.RES").string(), target}};
+        moveFiles(moves);
+        EXPECT_EQ(moves[0].outcome, MoveOutcome::notCopied);
+        EXPECT_EQ(bytesOf(disk / "CAR.RES"), "only copy");
+    }
+
+    for (const fs::path& to : destinations()) {
+        SCOPED_TRACE(to == near ? "one file system" : "other file system");
+        writeBytesTo(disk / "CARCAS1.RES", "upper");
+        writeBytesTo(disk / "sub" / "carcas1.res", "lower");
+        writeBytesTo(disk / "X.RES", "x");
+        writeBytesTo(to / "Y.RES", "y");
+        std::vector<FileMove> moves = {
+            {(disk / "CARCAS1.RES").string(), (to / "CARCAS1.RES").string()},
+            {(disk / "sub" / "carcas1.res").string(), (to / "carcas1.res").string()},
+            // X would replace Y before Y moves on.
+            {(disk / "X.RES").string(), (to / "Y.RES").string()},
+            {(to / "Y.RES").string(), (disk / "Y.RES").string()},
+        };
+        moveFiles(moves);
+        EXPECT_EQ(moves[0].outcome, MoveOutcome::notCopied);
+        EXPECT_EQ(moves[1].outcome, MoveOutcome::notCopied);
+        EXPECT_EQ(moves[2].outcome, MoveOutcome::notCopied);
+        EXPECT_EQ(moves[3].outcome, MoveOutcome::moved);
+        EXPECT_EQ(bytesOf(disk / "CARCAS1.RES"), "upper");
+        EXPECT_EQ(bytesOf(disk / "sub" / "carcas1.res"), "lower");
+        EXPECT_EQ(bytesOf(disk / "X.RES"), "x");
+        EXPECT_EQ(bytesOf(disk / "Y.RES"), "y");
+        EXPECT_TRUE(namesIn(to).empty());
+        fs::remove(disk / "Y.RES");
+    }
+}
+
+// The k-th file of a batch fails half-way: its target keeps its old content,
+// no temporary copy is left, and the other files move.
+TEST_F(MoveFolders, AFailedCopyLeavesTheOldTargetAndNoTemporaryFile) {
+    for (const fs::path& to : destinations()) {
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE((to == near ? "one file system, file " : "other file system, file ") + std::to_string(k));
+            const std::vector<std::string> names = {"A.RES", "B.RES", "C.RES"};
+            for (const std::string& name : names) {
+                writeBytesTo(disk / name, std::string(200000, name[0]));
+                writeBytesTo(to / name, "old " + name);
+            }
+            std::vector<FileMove> moves = pairs(disk, to, names);
+            failCopyNumber(k);
+            moveFiles(moves);
+            failCopyNumber(0);
+            for (int i = 1; i <= 3; ++i) {
+                const std::string& name = names[static_cast<std::size_t>(i - 1)];
+                EXPECT_EQ(moves[static_cast<std::size_t>(i - 1)].outcome,
+                          i == k ? MoveOutcome::notCopied : MoveOutcome::moved);
+                EXPECT_EQ(bytesOf(to / name), i == k ? "old " + name : std::string(200000, name[0]));
+                EXPECT_EQ(fs::exists(disk / name), i == k);
+            }
+            EXPECT_EQ(copiesLeftIn(to), 0);
+            for (const std::string& name : names) fs::remove(disk / name), fs::remove(to / name);
+        }
+    }
+}
+
+// A source that cannot leave its folder is copied, and stays: the outcome says so.
+TEST_F(MoveFolders, ASourceThatCannotBeDeletedIsCopiedAndKept) {
+    for (const fs::path& to : destinations()) {
+        SCOPED_TRACE(to == near ? "one file system" : "other file system");
+        writeBytesTo(disk / "A.RES", "a");
+        std::vector<FileMove> moves = pairs(disk, to, {"A.RES"});
+        failDeletionBelow(disk.string());
+        moveFiles(moves);
+        failDeletionBelow("");
+        EXPECT_EQ(moves[0].outcome, MoveOutcome::notDeleted);
+        EXPECT_EQ(bytesOf(to / "A.RES"), "a");
+        EXPECT_EQ(bytesOf(disk / "A.RES"), "a");
+        EXPECT_EQ(copiesLeftIn(to), 0);
+        fs::remove(to / "A.RES");
+    }
+}
+
+TEST_F(MoveFolders, CreationBelowABlockedFolderIsRefused) {
+    writeBytesTo(disk / "A.RES", "a");
+    std::vector<FileMove> moves = pairs(disk, near, {"A.RES"});
+    failCreationBelow(near.string());
+    moveFiles(moves);
+    EXPECT_EQ(moves[0].outcome, MoveOutcome::notCopied);
+    EXPECT_TRUE(namesIn(near).empty());
+    EXPECT_EQ(bytesOf(disk / "A.RES"), "a");
+}
+
+// A move killed while it copies (a power cut, SIGKILL) leaves no temporary
+// copy behind: the copy has no name until it is whole.
+TEST_F(MoveFolders, AMoveKilledPartWayLeavesNoTemporaryCopy) {
+    if (!haveOtherFileSystem()) GTEST_SKIP() << "no tmpfs folder on a file system of its own";
+    const fs::path source = memory.path() / "STBIG.3SH";
+    {
+        std::ofstream out(source, std::ios::binary);
+        const std::string block(1 << 20, 'k');
+        for (int i = 0; i < 64; ++i) out << block;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<FileMove> moves = {{source.string(), (disk / "STBIG.3SH").string()}};
+        moveFiles(moves);
+        _exit(0);
+    }
+    // Part-way: the child has a file open in the destination folder, named or not.
+    bool caught = false, ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!caught && !ended && std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", error)) {
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            if (target.starts_with(disk.string() + "/")) caught = true;
+        }
+        if (!caught) {
+            ended = waitpid(child, nullptr, WNOHANG) == child;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(caught) << "the move ended before it could be caught part-way";
+    EXPECT_EQ(copiesLeftIn(disk), 0);
+    EXPECT_FALSE(fs::exists(disk / "STBIG.3SH"));
+    EXPECT_EQ(fs::file_size(source), 64u << 20);
+}
+
+TEST(StaleCopies, OnlyTheProgramsCopiesOlderThanAnHourGo) {
+    ScratchFolder folder;
+    const fs::path root = folder.root();
+    const auto age = [&](const std::string& name, int seconds) {
+        const utimbuf times{std::time(nullptr) - seconds, std::time(nullptr) - seconds};
+        ASSERT_EQ(utime((root / name).c_str(), &times), 0);
+    };
+    writeBytesTo(root / ".wrenbay-copy-old123", "left by a crash");
+    age(".wrenbay-copy-old123", 2 * 3600);
+    writeBytesTo(root / ".wrenbay-copy-new456", "a move under way");
+    age(".wrenbay-copy-new456", 600);
+    writeBytesTo(root / ".wrenbay-copyold", "not ours");
+    age(".wrenbay-copyold", 2 * 3600);
+    writeBytesTo(root / "CARABCD.RES", "a car");
+    age("CARABCD.RES", 2 * 3600);
+    fs::create_directory(root / ".wrenbay-copy-folder");
+    age(".wrenbay-copy-folder", 2 * 3600);
+
+    removeStaleCopies(folder.path());
+
+    EXPECT_EQ(namesIn(root), (std::vector<std::string>{".wrenbay-copy-folder", ".wrenbay-copy-new456",
+                                                        ".wrenbay-copyold", "CARABCD.RES"}));
+    removeStaleCopies(folder.file("missing"));  // nothing to do, nothing breaks
+}
+
+TEST(RemoveFolderTree, RemovesEverythingBelowAndFollowsNoLink) {
+    ScratchFolder folder;
+    const fs::path root = folder.root();
+    writeBytesTo(root / "outside" / "KEEP.TXT", "outside");
+    const fs::path tree = root / "unpack-1";
+    writeBytesTo(tree / "CARABCD.RES", "car");
+    writeBytesTo(tree / ".hidden", "h");
+    writeBytesTo(tree / "deep" / "deeper" / "README.TXT", "read me");
+    writeBytesTo(tree / "deep" / "locked.txt", "r");
+    fs::permissions(tree / "deep" / "locked.txt", fs::perms::owner_read);
+    fs::create_directory_symlink(root / "outside", tree / "deep" / "folder-link");
+    fs::create_symlink(root / "outside" / "KEEP.TXT", tree / "file-link");
+
+    EXPECT_EQ(removeFolderTree(folder.path() + "\\UNPACK-1"), 0);
+
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_EQ(bytesOf(root / "outside" / "KEEP.TXT"), "outside");
+    EXPECT_NE(removeFolderTree(folder.file("unpack-1")), 0);
+    EXPECT_NE(removeFolderTree(folder.file("outside/KEEP.TXT")), 0);
+    EXPECT_TRUE(fs::exists(root / "outside" / "KEEP.TXT"));
+}
+
+TEST(SameFile, FoldersByAnySpelling) {
+    ScratchFolder folder;
+    fs::create_directories(folder.root() / "Garage");
+    fs::create_directories(folder.root() / "Other");
+    fs::create_directory_symlink(folder.root() / "Garage", folder.root() / "link");
+    EXPECT_TRUE(sameFile(folder.file("Garage"), folder.file("garage/")));
+    EXPECT_TRUE(sameFile(folder.file("Garage"), folder.path() + "\\GARAGE\\"));
+    EXPECT_TRUE(sameFile(folder.file("Garage"), folder.file("link")));
+    EXPECT_FALSE(sameFile(folder.file("Garage"), folder.file("Other")));
+    EXPECT_FALSE(sameFile(folder.file("Garage"), ""));
+}
