@@ -150,8 +150,9 @@ void BM_moveOneFileLoop(benchmark::State& state) {
         const bool second = filesInSecond(folders);
         const std::string from = folders.folder(second).string();
         const std::string to = folders.folder(!second).string();
-        for (const std::string& name : folders.names())
-            if (!moveOneFile(filePath(from, name), filePath(to, name))) state.SkipWithError("copy failed");
+        std::vector<FileMove> moves;
+        for (const std::string& name : folders.names()) moves.push_back({filePath(from, name), filePath(to, name)});
+        moveFiles(moves);
     }
     state.SetItemsProcessed(state.iterations() * carCount * 8);
 }

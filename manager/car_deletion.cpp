@@ -3,7 +3,9 @@
 #include "manager/car_deletion.h"
 
 #include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
@@ -23,8 +25,31 @@ void removeFromTable(std::array<Entry, N>& table, std::uint8_t& count, int n) {
     --count;
 }
 
-void deleteCarFiles(const CarEntry& car, const std::string& folder) {
-    for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f) deleteFile(filePath(folder, car.files[f]));
+// Deletes the car's files; the number that could not be deleted.
+int deleteCarFiles(const CarEntry& car, const std::string& folder) {
+    int failed = 0;
+    for (int f = 1; f <= car.fileCount && f <= maxFilesPerCar; ++f)
+        if (deleteFile(filePath(folder, car.files[f])) != 0) ++failed;
+    return failed;
+}
+
+// The upper-cased ids of the selected cars that the junk garage already holds,
+// separated by blanks.
+std::string idsAlreadyIn(const CarList& list, const std::string& junkFolder, int& count) {
+    const std::set<std::string> held = carIdsInFolder(junkFolder);
+    std::string ids;
+    count = 0;
+    for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
+        if (list.cars[i].selected == 0 || held.count(lowerCase(list.cars[i].id)) == 0) continue;
+        ids += (ids.empty() ? "" : " ") + upperCase(list.cars[i].id);
+        ++count;
+    }
+    return ids;
+}
+
+void cancel(Manager& manager) {
+    manager.messageLine = "Cancelled deletion";
+    drawArea(manager, messageArea, -1);
 }
 
 }  // namespace
@@ -37,6 +62,11 @@ int junkGarage(const Settings& settings) {
 
 std::string deletionQuestion(int count) {
     return std::to_string(count) + " cars will be deleted!\\nPress Y to confirm or N to cancel";
+}
+
+std::string junkReplaceQuestion(int count, const std::string& junkName, const std::string& ids) {
+    return std::to_string(count) + " cars in " + junkName + " would be replaced: " + ids +
+           "!\\nPress Y to confirm or N to cancel";
 }
 
 void deleteCars(Manager& manager, int pane, std::uint8_t force) {
@@ -58,26 +88,35 @@ void deleteCars(Manager& manager, int pane, std::uint8_t force) {
             return;
         }
     }
-    const bool permanent = junk == 0 || (state.kind == garageKind && state.index == junk);
-    if (permanent && !askQuestion(manager, deletionQuestion(selected))) {
-        manager.messageLine = "Cancelled deletion";
-        drawArea(manager, messageArea, -1);
-        return;
+    const std::string folder = paneFolder(manager, pane);
+    // The junk garage's folder under another entry is the junk garage too.
+    const bool permanent = junk == 0 || (state.kind == garageKind && state.index == junk) ||
+                           sameFile(folder, s.garages[junk].path);
+    if (permanent && !askQuestion(manager, deletionQuestion(selected))) return cancel(manager);
+    const std::string junkFolder = permanent ? "" : s.garages[junk].path;
+    if (!permanent) {
+        int replaced = 0;
+        const std::string ids = idsAlreadyIn(list, junkFolder, replaced);
+        if (replaced != 0 && !askQuestion(manager, junkReplaceQuestion(replaced, s.garages[junk].name, ids)))
+            return cancel(manager);
     }
 
-    const std::string folder = paneFolder(manager, pane);
-    const std::string junkFolder = permanent ? "" : s.garages[junk].path;
-    int failed = 0;
+    MoveReport report;
+    std::vector<CarMove> cars;
     for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
         if (list.cars[i].selected == 0) continue;
-        if (permanent)
-            deleteCarFiles(list.cars[i], folder);
-        else
-            failed += moveCarFiles(list.cars[i], folder, junkFolder);
+        if (!permanent) {
+            cars.push_back(CarMove{&list.cars[i], folder, junkFolder});
+        } else if (const int failed = deleteCarFiles(list.cars[i], folder); failed != 0) {
+            report.notDeleted += failed;
+        } else {
+            ++report.carsMoved;
+        }
     }
-    manager.messageLine = std::to_string(selected) + " cars " +
+    if (!permanent) report = moveCarFiles(cars);
+    manager.messageLine = std::to_string(report.carsMoved) + " cars " +
                           (permanent ? std::string("permanently deleted") : "moved to " + s.garages[junk].name);
-    manager.messageLine += failedCopiesText(manager.messageLine, failed);
+    manager.messageLine += moveFailuresText(manager.messageLine, report);
     loadPane(manager, pane, manager.panes[pane].kind, manager.panes[pane].index);
     loadPane(manager, 1 - pane, manager.panes[1 - pane].kind, manager.panes[1 - pane].index);
     drawArea(manager, carPane0Area, -1);

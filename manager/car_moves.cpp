@@ -1,6 +1,9 @@
 // Moves between folder panes and from group or id-list panes, with their
-// guards; a copy onto itself or a failed copy never loses a source file.
+// guards; one batch of file moves per operation, in which a copy onto itself or
+// a failed copy never loses a source file.
 #include "manager/car_moves.h"
+
+#include <utility>
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
@@ -42,6 +45,14 @@ void reloadAndRedrawPanes(Manager& manager) {
     drawArea(manager, carPane1Area, -1);
 }
 
+// Two names that differ only in letter case would land on one file.
+bool namesCollide(const CarEntry& car, int count) {
+    for (int f = 1; f <= count; ++f)
+        for (int g = f + 1; g <= count; ++g)
+            if (equalsIgnoringCase(car.files[f], car.files[g])) return true;
+    return false;
+}
+
 bool overflowsGameFolder(const Manager& manager, int destination, int source) {
     return manager.panes[destination].kind == gameFolderKind &&
            manager.carLists[destination].count + countSelected(manager, source) > maxGameFolderCars;
@@ -53,31 +64,52 @@ std::string filePath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
-int moveCarFiles(const CarEntry& car, const std::string& fromFolder, const std::string& toFolder) {
-    // A folder left empty (a garage without a path) would put "\" + name at
-    // the root, where no pane shows the files again: those copies fail.
-    const int count = car.fileCount < maxFilesPerCar ? car.fileCount : maxFilesPerCar;
-    if (fromFolder.empty() || toFolder.empty()) return count;
-    int failed = 0;
-    for (int f = 1; f <= count; ++f)
-        if (!moveOneFile(filePath(fromFolder, car.files[f]), filePath(toFolder, car.files[f]))) ++failed;
-    return failed;
+MoveReport moveCarFiles(const std::vector<CarMove>& cars) {
+    MoveReport report;
+    std::vector<FileMove> files;
+    // Per car, where its files lie in `files`; none for a car that stays whole.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const CarMove& move : cars) {
+        const CarEntry& car = *move.car;
+        const int count = car.fileCount < maxFilesPerCar ? car.fileCount : maxFilesPerCar;
+        // A folder left empty (a garage without a path) would put "\" + name at
+        // the root, where no pane shows the files again.
+        if (move.fromFolder.empty() || move.toFolder.empty() || namesCollide(car, count)) {
+            report.notCopied += count;
+            spans.emplace_back(0, 0);
+            continue;
+        }
+        spans.emplace_back(files.size(), files.size() + static_cast<std::size_t>(count));
+        for (int f = 1; f <= count; ++f)
+            files.push_back(FileMove{filePath(move.fromFolder, car.files[f]), filePath(move.toFolder, car.files[f])});
+    }
+    moveFiles(files);
+
+    for (std::size_t c = 0; c < cars.size(); ++c) {
+        const auto [first, end] = spans[c];
+        if (first == end && cars[c].car->fileCount != 0) continue;
+        bool whole = true;
+        for (std::size_t f = first; f < end; ++f) {
+            if (files[f].outcome == MoveOutcome::moved) continue;
+            whole = false;
+            ++(files[f].outcome == MoveOutcome::notDeleted ? report.notDeleted : report.notCopied);
+        }
+        if (whole) ++report.carsMoved;
+    }
+    return report;
 }
 
-bool moveOneFile(const std::string& sourcePath, const std::string& targetPath) {
-    // One file under two spellings: a copy would truncate it and the delete
-    // would then remove the only copy.
-    if (sameFile(sourcePath, targetPath)) return true;
-    if (copyFile(sourcePath, targetPath) != 0) return false;
-    deleteFile(sourcePath);
-    return true;
-}
-
-std::string failedCopiesText(const std::string& message, int failed) {
-    if (failed == 0) return "";
-    // A message that already ends a sentence gets no second full stop.
-    const char* separator = !message.empty() && message.back() == '.' ? " " : ". ";
-    return separator + std::to_string(failed) + " files could not be copied";
+std::string moveFailuresText(const std::string& message, const MoveReport& report) {
+    std::string text;
+    const auto append = [&](int count, const char* what) {
+        if (count == 0) return;
+        // A message that already ends a sentence gets no second full stop.
+        const std::string sentence = message + text;
+        text += (!sentence.empty() && sentence.back() == '.' ? " " : ". ") + std::to_string(count) + what;
+    };
+    append(report.notCopied, " files could not be copied");
+    append(report.notDeleted, " files could not be deleted");
+    return text;
 }
 
 void moveCars(Manager& manager, std::uint8_t force) {
@@ -107,27 +139,26 @@ void moveCars(Manager& manager, std::uint8_t force) {
     const std::string toFolder = paneFolder(manager, destination);
     if (fromFolder == toFolder) return refuse(manager, sameFolderMessage);
 
-    int moved = 0, failed = 0;
-    for (int i = 1; i <= from.count && i <= maxCarsPerList; ++i) {
-        if (from.cars[i].selected == 0) continue;
-        failed += moveCarFiles(from.cars[i], fromFolder, toFolder);
-        ++moved;
-    }
+    std::vector<CarMove> cars;
+    for (int i = 1; i <= from.count && i <= maxCarsPerList; ++i)
+        if (from.cars[i].selected != 0) cars.push_back(CarMove{&from.cars[i], fromFolder, toFolder});
+    const MoveReport report = moveCarFiles(cars);
     reloadAndRedrawPanes(manager);
-    manager.messageLine = std::to_string(moved) + " cars moved";
-    manager.messageLine += failedCopiesText(manager.messageLine, failed);
+    manager.messageLine = std::to_string(report.carsMoved) + " cars moved";
+    manager.messageLine += moveFailuresText(manager.messageLine, report);
     drawArea(manager, messageArea, -1);
 }
 
 void moveGroupCars(Manager& manager, std::uint8_t force) {
     const int destination = destinationPane(manager);
     const int source = 1 - destination;
-    const std::string destinationIds = idText(manager.carLists[destination], false);
+    std::string destinationIds = idText(manager.carLists[destination], false);
     if (force == 0 && overflowsGameFolder(manager, destination, source)) return refuse(manager, overflowMessage);
 
     const std::string toFolder = paneFolder(manager, destination);
     const CarList& from = manager.carLists[source];
-    int moved = 0, skipped = 0, failed = 0;
+    int skipped = 0;
+    std::vector<CarMove> cars;
     for (int i = 1; i <= from.count && i <= maxCarsPerList; ++i) {
         const CarEntry& car = from.cars[i];
         if (car.selected == 0) continue;
@@ -136,12 +167,14 @@ void moveGroupCars(Manager& manager, std::uint8_t force) {
             ++skipped;
             continue;
         }
-        failed += moveCarFiles(car, fromFolder, toFolder);
-        ++moved;
+        // A list that names the car twice: its second row is the car already on its way.
+        destinationIds += lowerCase(car.id) + "/";
+        cars.push_back(CarMove{&car, fromFolder, toFolder});
     }
+    const MoveReport report = moveCarFiles(cars);
     reloadAndRedrawPanes(manager);
-    manager.messageLine = std::to_string(moved) + " cars moved";
+    manager.messageLine = std::to_string(report.carsMoved) + " cars moved";
     if (skipped != 0) manager.messageLine += ". " + std::to_string(skipped) + " skipped.";
-    manager.messageLine += failedCopiesText(manager.messageLine, failed);
+    manager.messageLine += moveFailuresText(manager.messageLine, report);
     drawArea(manager, messageArea, -1);
 }

@@ -3,29 +3,41 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "manager/manager.h"
 
-// Moves one file: copies source to target and deletes the source only after
-// the copy succeeded. Two paths that reach one file are left alone (neither
-// copied nor deleted). false when a copy was needed and failed.
-bool moveOneFile(const std::string& sourcePath, const std::string& targetPath);
-// Moves every file of the car from one folder into the other; the number of
-// files that could not be copied (all of them when a folder is empty).
-int moveCarFiles(const CarEntry& car, const std::string& fromFolder, const std::string& toFolder);
-// The text appended to the report `message` when `failed` files could not be
-// copied: ". " (or " " after a full stop) + count + " files could not be
-// copied", or "" for 0.
-std::string failedCopiesText(const std::string& message, int failed);
+// One car of an operation and the folders its files move between.
+struct CarMove {
+    const CarEntry* car = nullptr;
+    std::string fromFolder;
+    std::string toFolder;
+};
+// What the moves of one operation gave.
+struct MoveReport {
+    int carsMoved = 0;   // cars whose every file reached the destination and left the source
+    int notCopied = 0;   // files that stayed where they were
+    int notDeleted = 0;  // files copied whose source could not be deleted
+};
+// Moves the files of every car in one batch of the platform's moveFiles. A car
+// without a folder on either side, or two of whose file names differ only in
+// letter case (they would land on one file), moves none of its files: they
+// all count as not copied.
+MoveReport moveCarFiles(const std::vector<CarMove>& cars);
+// The report's failures appended to `message`: ". N files could not be copied"
+// and ". N files could not be deleted" (" " instead of ". " after a full stop),
+// "" when there are none.
+std::string moveFailuresText(const std::string& message, const MoveReport& report);
 // folder + "\" + name.
 std::string filePath(const std::string& folder, const std::string& name);
 
 // Moves the selected cars of the source folder pane into the destination
 // folder pane, after the overwrite, overflow, default-car and equal-folder
 // guards (force lifts all but the last); reloads and redraws both panes and
-// reports "<n> cars moved".
+// reports "<n> cars moved" (the cars whose every file moved) and the files that
+// could not be copied or deleted.
 void moveCars(Manager& manager, std::uint8_t force);
 // Moves the selected cars of a group or id-list pane from where they lie into
-// the destination folder pane, skipping cars already there or not found;
-// only the overflow guard applies (lifted by force).
+// the destination folder pane, skipping cars already there (or met before in
+// the list) or not found; only the overflow guard applies (lifted by force).
 void moveGroupCars(Manager& manager, std::uint8_t force);

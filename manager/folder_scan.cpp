@@ -67,6 +67,30 @@ bool readAt(File& file, long long offset, std::uint8_t* destination, std::size_t
 
 }  // namespace
 
+std::string carIdOfFile(std::string_view fileName) {
+    const std::string n = lowerCase(fileName);
+    std::size_t idStart = 0;
+    if (classify(n, idStart) == CarFileKind::none) return "";
+    return n.substr(idStart, 4);
+}
+
+std::set<std::string> carIdsInFolder(const std::string& folder) {
+    std::set<std::string> ids;
+    if (folder.empty()) return ids;
+    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+        if (std::string id = carIdOfFile(e); !id.empty()) ids.insert(std::move(id));
+    return ids;
+}
+
+std::vector<std::string> carFilesInFolder(const std::string& folder, const std::string& id) {
+    std::vector<std::string> names;
+    if (folder.empty()) return names;
+    const std::string wanted = lowerCase(id);
+    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+        if (!wanted.empty() && carIdOfFile(e) == wanted) names.push_back(e);
+    return names;
+}
+
 std::string readCarName(std::string_view path) {
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return "";
@@ -103,6 +127,8 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
     std::unordered_map<std::string, int> carById;
     // An unset folder holds no cars; "" + "\\*.*" would list the root instead.
     if (folder.empty()) return;
+    // What a move cut short by a crash left behind.
+    removeStaleCopies(folder);
     for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
         const std::string n = lowerCase(e);
         std::size_t idStart = 0;

@@ -2,8 +2,10 @@
 // the garages, and the display name from a car's resource file.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "manager/manager.h"
 
@@ -21,6 +23,14 @@ void loadPane(Manager& manager, int pane, int kind, int index);
 // Builds list `pane` from the car files of `folder` (ids from the file names),
 // every car getting `location`. A missing folder gives an empty list.
 void scanCarFolder(Manager& manager, int pane, const std::string& folder, int location);
+// The id (lower case) that the folder scan gives to a file of this name, "" for
+// a file that belongs to no car.
+std::string carIdOfFile(std::string_view fileName);
+// The ids of the cars whose files lie in the folder.
+std::set<std::string> carIdsInFolder(const std::string& folder);
+// The names of the files in the folder that the scan gives to the car `id`, in
+// listing order.
+std::vector<std::string> carFilesInFolder(const std::string& folder, const std::string& id);
 // The text of resource "gnam" (the first resource when none of the first 8
 // names is "gnam") of the resource file at path; "" when it cannot be read or
 // the 40 bytes read hold no zero byte.

@@ -21,6 +21,7 @@ protected:
         resetInput();
         failCopyNumber(0);
         failCreationBelow("");
+        failDeletionBelow("");
     }
 };
 
@@ -150,8 +151,10 @@ TEST_F(CarDeletion, DefaultCarGuard) {
     deleteCars(m, 1, 0);
     EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
 
+    // Junk now holds a coun: replacing it is asked first.
     loadPane(m, 0, gameFolderKind, 0);
     selectCars(m, 0, {"coun"});
+    scriptKeys({"y"});
     deleteCars(m, 0, forced);
     EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
     EXPECT_TRUE(hasNoCarFiles(w.game, "coun"));
@@ -181,17 +184,38 @@ TEST_F(CarDeletion, NoSelectionDoesNothing) {
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
 }
 
-TEST_F(CarDeletion, JunkGarageThatIsThePanesFolderKeepsEveryFile) {
-    World w({"garage", "Junk"});
-    Manager& m = *w.manager;
-    m.settings.garages[2].path = w.garage.string() + "/";
-    writeCar(w.garage, "abcd", "Alpha", 8);
-    const std::vector<std::string> before = snapshot(w.garage);
-    loadPane(m, 0, garageKind, 1);
-    selectCars(m, 0, {"abcd"});
-    deleteCars(m, 0, 0);
-    EXPECT_EQ(m.messageLine, "1 cars moved to Junk");
-    EXPECT_EQ(snapshot(w.garage), before);
+// A pane whose folder is the junk garage's folder under another entry (another
+// spelling, a link) is the junk garage: Delete asks and deletes permanently.
+TEST_F(CarDeletion, TheJunkGaragesFolderUnderAnotherEntryIsTheJunkGarage) {
+    for (const bool yes : {false, true}) {
+        for (const char* form : {"trailing separator", "link", "game folder"}) {
+            SCOPED_TRACE(std::string(form) + (yes ? ", y" : ", no key"));
+            World w({"garage", "Junk"});
+            Manager& m = *w.manager;
+            const std::string what = form;
+            const fs::path shown = what == "game folder" ? w.game : w.garage;
+            fs::create_directory_symlink(shown, w.temp.root() / "link");
+            m.settings.garages[2].path = what == "link" ? (w.temp.root() / "link").string() : shown.string() + "/";
+            writeCar(shown, "abcd", "Alpha", 8);
+            writeCar(shown, "efgh", "Echo");
+            const std::vector<std::string> before = snapshot(shown);
+            loadPane(m, 0, what == "game folder" ? gameFolderKind : garageKind, 1);
+            selectCars(m, 0, {"abcd"});
+            resetInput();
+            if (yes) scriptKeys({"y"});
+
+            deleteCars(m, 0, 0);
+
+            if (yes) {
+                EXPECT_EQ(m.messageLine, "1 cars permanently deleted");
+                EXPECT_TRUE(hasNoCarFiles(shown, "abcd"));
+                EXPECT_TRUE(hasCarFiles(shown, "efgh"));
+            } else {
+                EXPECT_EQ(m.messageLine, "Cancelled deletion");
+                EXPECT_EQ(snapshot(shown), before);
+            }
+        }
+    }
 }
 
 TEST_F(CarDeletion, UnwritableJunkGarageKeepsTheFiles) {
@@ -204,7 +228,7 @@ TEST_F(CarDeletion, UnwritableJunkGarageKeepsTheFiles) {
     loadPane(m, 0, garageKind, 1);
     selectCars(m, 0, {"abcd"});
     deleteCars(m, 0, 0);
-    EXPECT_EQ(m.messageLine, "1 cars moved to Junk. 4 files could not be copied");
+    EXPECT_EQ(m.messageLine, "0 cars moved to Junk. 4 files could not be copied");
     EXPECT_EQ(snapshot(w.garage), before);
 }
 
@@ -220,11 +244,93 @@ TEST_F(CarDeletion, FailedCopyIntoJunkKeepsThatFile) {
         failCopyNumber(k);
         deleteCars(m, 0, 0);
         failCopyNumber(0);
-        EXPECT_EQ(m.messageLine, "1 cars moved to Junk. 1 files could not be copied");
+        EXPECT_EQ(m.messageLine, "0 cars moved to Junk. 1 files could not be copied");
         for (const std::string& file : carFileNames("abcd", 8)) {
             EXPECT_EQ(fs::exists(w.garage / file), file == failing) << file;
             EXPECT_EQ(fs::exists(w.other / file), file != failing) << file;
         }
+    }
+}
+
+TEST(JunkReplaceQuestion, NamesTheCountTheGarageAndTheIds) {
+    EXPECT_EQ(junkReplaceQuestion(2, "Junk", "ABCD COUN"),
+              "2 cars in Junk would be replaced: ABCD COUN!\\nPress Y to confirm or N to cancel");
+}
+
+// Junk already holds a car of a deleted car's id: replacing it is asked first;
+// without "y" nothing moves. Cars that Junk does not hold yet ask nothing.
+TEST_F(CarDeletion, ReplacingACarInTheJunkGarageIsAskedFirst) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> selected;
+        std::vector<std::string> keys;
+        bool asked, moves;
+    };
+    for (const Case& c : {Case{"y", {"coun", "abcd"}, {"y"}, true, true},
+                          Case{"Y", {"coun"}, {"Y"}, true, true},
+                          Case{"n", {"coun", "abcd"}, {"n"}, true, false},
+                          Case{"no key", {"coun"}, {}, true, false},
+                          Case{"not held", {"abcd"}, {"y"}, false, true}}) {
+        SCOPED_TRACE(c.what);
+        World w({"garage", "Junk"});
+        Manager& m = *w.manager;
+        writeCar(w.game, "coun", "Countach");
+        writeCar(w.game, "abcd", "Alpha");
+        writeCar(w.other, "coun", "Older Countach");
+        loadPane(m, 0, gameFolderKind, 0);
+        for (const std::string& id : c.selected) m.carLists[0].cars[carIndex(m, 0, id)].selected = 0xFF;
+        resetInput();
+        for (const std::string& key : c.keys) scriptKeys({key});
+        const std::vector<std::string> before = snapshot(w.temp.root());
+
+        deleteCars(m, 0, 0);
+
+        EXPECT_EQ(pollKey(), c.asked || c.keys.empty() ? "" : c.keys.front());
+        if (!c.moves) {
+            EXPECT_EQ(m.messageLine, "Cancelled deletion");
+            EXPECT_EQ(snapshot(w.temp.root()), before);
+            continue;
+        }
+        EXPECT_EQ(m.messageLine, std::to_string(c.selected.size()) + " cars moved to Junk");
+        for (const std::string& id : c.selected) {
+            EXPECT_TRUE(hasNoCarFiles(w.game, id)) << id;
+            EXPECT_EQ(readWhole(w.other / ("ST" + upperCase(id) + ".3SH")),
+                      fixtureContent("ST" + upperCase(id) + ".3SH", "game"));
+        }
+    }
+}
+
+TEST_F(CarDeletion, FailuresCountOnlyTheCarsThatWentWhole) {
+    struct Case {
+        const char* what;
+        bool junk;
+        bool undeletable;
+        std::string message;
+    };
+    for (const Case& c : {Case{"into junk, names differing in case", true, false,
+                               "1 cars moved to Junk. 5 files could not be copied"},
+                          Case{"into junk, undeletable", true, true, "0 cars moved to Junk. 5 files could not be copied. 4 files could not be deleted"},
+                          Case{"permanently, undeletable", false, true,
+                               "0 cars permanently deleted. 9 files could not be deleted"}}) {
+        SCOPED_TRACE(c.what);
+        World w = c.junk ? World({"garage", "Junk"}) : World();
+        Manager& m = *w.manager;
+        writeCar(w.garage, "cas1", "Twin");
+        std::ofstream(w.garage / "carcas1.res", std::ios::binary) << "the other resource file";
+        writeCar(w.garage, "abcd", "Alpha");
+        loadPane(m, 0, garageKind, 1);
+        selectCars(m, 0, {"cas1", "abcd"});
+        resetInput();
+        if (!c.junk) scriptKeys({"y"});
+        if (c.undeletable) failDeletionBelow(w.garage.string());
+
+        deleteCars(m, 0, 0);
+        failDeletionBelow("");
+
+        EXPECT_EQ(m.messageLine, c.message);
+        EXPECT_TRUE(hasCarFiles(w.garage, "cas1"));
+        EXPECT_EQ(readWhole(w.garage / "carcas1.res"), "the other resource file");
+        EXPECT_NE(carIndex(m, 0, "cas1"), 0) << "a car that did not go stays listed";
     }
 }
 

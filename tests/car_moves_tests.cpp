@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "car_operations_fixture.h"
@@ -27,6 +28,7 @@ protected:
     void TearDown() override {
         failCopyNumber(0);
         failCreationBelow("");
+        failDeletionBelow("");
     }
     void loadGameAndGarage(int g = 1) { showGameAndGarage(manager, g); }
 
@@ -244,7 +246,7 @@ TEST_F(CarMoves, UnwritableDestinationLosesNoSourceFile) {
     moveCars(manager, 0);
 
     EXPECT_EQ(snapshot(game), before);
-    EXPECT_EQ(manager.messageLine, "1 cars moved. 8 files could not be copied");
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 8 files could not be copied");
 }
 
 // A garage without a path (the header editor and newgarage can leave one):
@@ -261,11 +263,11 @@ TEST_F(CarMoves, GarageWithoutAPathReceivesNothing) {
 
     EXPECT_EQ(snapshot(game), before);
     EXPECT_FALSE(fs::exists("/CARABCD.RES"));
-    EXPECT_EQ(manager.messageLine, "1 cars moved. 8 files could not be copied");
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 8 files could not be copied");
 }
 
-// One folder reached through two path texts: nothing is copied onto itself and
-// nothing is deleted.
+// One folder reached through two path texts: nothing is copied onto itself,
+// nothing is deleted, and no car counts as moved.
 TEST_F(CarMoves, OneFolderUnderTwoNamesLosesNothing) {
     fs::create_directory_symlink(garage, temp.root() / "link");
     const std::string g = garage.string();
@@ -289,14 +291,14 @@ TEST_F(CarMoves, OneFolderUnderTwoNamesLosesNothing) {
 
         moveCars(manager, forced);
 
-        EXPECT_EQ(manager.messageLine, "1 cars moved");
+        EXPECT_EQ(manager.messageLine, "0 cars moved. 8 files could not be copied");
         EXPECT_TRUE(hasCarFiles(garage, "abcd", 8));
         EXPECT_EQ(readWhole(garage / "STABCD.3SH"), fixtureContent("STABCD.3SH", "garage"));
     }
 }
 
-// The k-th copy of a move of 8-file cars fails: that file stays in the source,
-// every other file arrives, none is lost.
+// The k-th file of a move of 8-file cars fails: that file stays in the source,
+// every other file arrives, none is lost, and its car does not count as moved.
 TEST_F(CarMoves, FailedCopyKeepsItsSourceFile) {
     const std::vector<std::string> ids = {"aaaa", "bbbb"};
     for (int k = 1; k <= 16; k += 3) {
@@ -315,7 +317,7 @@ TEST_F(CarMoves, FailedCopyKeepsItsSourceFile) {
         moveCars(manager, 0);
         failCopyNumber(0);
 
-        EXPECT_EQ(manager.messageLine, "2 cars moved. 1 files could not be copied");
+        EXPECT_EQ(manager.messageLine, "1 cars moved. 1 files could not be copied");
         for (int copy = 1; copy <= 16; ++copy) {
             const std::string& file = copyOrder[static_cast<std::size_t>(copy - 1)];
             EXPECT_EQ(fs::exists(garage / file), copy == k) << file;
@@ -324,6 +326,85 @@ TEST_F(CarMoves, FailedCopyKeepsItsSourceFile) {
         for (const std::string& id : ids)
             for (const std::string& file : carFileNames(id, 8)) fs::remove(other / file), fs::remove(garage / file);
     }
+}
+
+// Two files of one car whose names differ only in letter case would land on
+// one destination file: that car stays whole where it is, the others move.
+TEST_F(CarMoves, NamesDifferingOnlyInCaseKeepTheCarInPlace) {
+    writeCar(garage, "cas1", "Twin");
+    std::ofstream(garage / "carcas1.res", std::ios::binary) << "the other resource file";
+    writeCar(garage, "abcd", "Alpha");
+    loadGameAndGarage();
+    ASSERT_EQ(manager.carLists[1].cars[carIndex(manager, 1, "cas1")].fileCount, 5);
+    selectCars(manager, 1, {"cas1", "abcd"});
+
+    moveCars(manager, 0);
+
+    EXPECT_EQ(manager.messageLine, "1 cars moved. 5 files could not be copied");
+    EXPECT_EQ(readWhole(garage / "carcas1.res"), "the other resource file");
+    EXPECT_EQ(readWhole(garage / "STCAS1.3SH"), fixtureContent("STCAS1.3SH", "garage"));
+    EXPECT_TRUE(hasCarFiles(garage, "cas1"));
+    EXPECT_TRUE(hasNoCarFiles(game, "cas1"));
+    EXPECT_FALSE(fs::exists(game / "carcas1.res"));
+    EXPECT_TRUE(hasCarFiles(game, "abcd"));
+    EXPECT_NE(carIndex(manager, 1, "cas1"), 0);
+}
+
+// A garage whose files cannot be deleted (read-only): the copies arrive, the
+// sources stay, the car is listed in both panes and is not counted as moved.
+TEST_F(CarMoves, UndeletableSourcesAreReportedAndTheCarStaysListed) {
+    writeCar(garage, "abcd", "Alpha");
+    writeCar(garage, "efgh", "Echo");
+    loadGameAndGarage();
+    selectCars(manager, 1, {"abcd", "efgh"});
+    failDeletionBelow(garage.string());
+
+    moveCars(manager, 0);
+
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 8 files could not be deleted");
+    for (const char* id : {"abcd", "efgh"}) {
+        EXPECT_TRUE(hasCarFiles(garage, id)) << id;
+        EXPECT_TRUE(hasCarFiles(game, id)) << id;
+        EXPECT_EQ(readWhole(game / ("ST" + upperCase(id) + ".3SH")),
+                  fixtureContent("ST" + upperCase(id) + ".3SH", "garage"));
+        EXPECT_NE(carIndex(manager, 0, id), 0) << id;
+        EXPECT_NE(carIndex(manager, 1, id), 0) << id;
+    }
+}
+
+// Files that could not be copied and files that could not be deleted in one
+// move are both reported.
+TEST_F(CarMoves, CopyAndDeletionFailuresAreBothReported) {
+    writeCar(garage, "abcd", "Alpha");
+    writeCar(other, "wxyz", "Whisky");
+    const int g = addGroup(manager, "Mine", "abcd,wxyz");
+    loadPane(manager, 0, groupKind, g);
+    loadPane(manager, 1, gameFolderKind, 0);
+    selectCars(manager, 0, {"abcd", "wxyz"});
+    failDeletionBelow(other.string());
+    failCopyNumber(2);
+
+    moveGroupCars(manager, 0);
+
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 1 files could not be copied. 4 files could not be deleted");
+    EXPECT_TRUE(hasCarFiles(other, "wxyz"));
+    EXPECT_TRUE(hasCarFiles(game, "wxyz"));
+}
+
+// Where the file system has no unnamed files, a move killed part-way leaves a
+// hidden copy: the next scan of that folder removes it once it is an hour old.
+TEST_F(CarMoves, AScanRemovesCopiesThatACrashLeft) {
+    writeCar(garage, "abcd", "Alpha");
+    std::ofstream(garage / ".wrenbay-copy-a1b2c3") << "cut short";
+    std::ofstream(garage / ".wrenbay-copy-d4e5f6") << "a move under way";
+    const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time(garage / ".wrenbay-copy-a1b2c3", twoHoursAgo);
+
+    loadPane(manager, 1, garageKind, 1);
+
+    EXPECT_FALSE(fs::exists(garage / ".wrenbay-copy-a1b2c3"));
+    EXPECT_TRUE(fs::exists(garage / ".wrenbay-copy-d4e5f6"));
+    EXPECT_EQ(listedIds(manager, 1), (std::vector<std::string>{"abcd"}));
 }
 
 class GroupMoves : public CarMoves {};
@@ -348,6 +429,23 @@ TEST_F(GroupMoves, MovesFoundCarsAndSkipsTheRest) {
     EXPECT_EQ(manager.settings.groups[g].ids, "abcd,ijkl,zzzz,efgh");
     EXPECT_EQ(manager.carLists[0].count, 4);
     EXPECT_EQ(manager.carLists[0].cars[carIndex(manager, 0, "abcd")].location, gameFolderLocation);
+}
+
+// A group that names a car twice: its second row is the same car, already
+// moved with the first.
+TEST_F(GroupMoves, ACarListedTwiceMovesOnce) {
+    writeCar(garage, "abcd", "Alpha");
+    const int g = addGroup(manager, "Mine", "abcd,abcd");
+    loadPane(manager, 0, groupKind, g);
+    loadPane(manager, 1, gameFolderKind, 0);
+    ASSERT_EQ(manager.carLists[0].count, 2);
+    manager.carLists[0].cars[1].selected = manager.carLists[0].cars[2].selected = 0xFF;
+
+    moveGroupCars(manager, 0);
+
+    EXPECT_EQ(manager.messageLine, "1 cars moved. 1 skipped.");
+    EXPECT_TRUE(hasCarFiles(game, "abcd"));
+    EXPECT_TRUE(hasNoCarFiles(garage, "abcd"));
 }
 
 TEST_F(GroupMoves, OnlyAnUnknownCarSelected) {
@@ -416,7 +514,7 @@ TEST_F(GroupMoves, StaleDestinationListNeverCopiesOntoItself) {
 
     moveGroupCars(manager, 0);
 
-    EXPECT_EQ(manager.messageLine, "1 cars moved");
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 8 files could not be copied");
     EXPECT_TRUE(hasCarFiles(garage, "abcd", 8));
     EXPECT_EQ(readWhole(garage / "STDAABCD.VSH"), fixtureContent("STDAABCD.VSH", "garage"));
 }
@@ -429,7 +527,7 @@ TEST_F(GroupMoves, FailedCopyIsReportedAndKeepsSource) {
     selectCars(manager, 0, {"abcd"});
     failCopyNumber(3);
     moveGroupCars(manager, 0);
-    EXPECT_EQ(manager.messageLine, "1 cars moved. 1 files could not be copied");
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 1 files could not be copied");
     int inGarage = 0, inGame = 0;
     for (const std::string& file : carFileNames("abcd", 8)) {
         inGarage += fs::exists(garage / file);
@@ -447,7 +545,7 @@ TEST_F(GroupMoves, FailedCopiesFollowTheSkippedCount) {
     selectCars(manager, 0, {"abcd", "zzzz"});
     failCopyNumber(1);
     moveGroupCars(manager, 0);
-    EXPECT_EQ(manager.messageLine, "1 cars moved. 1 skipped. 1 files could not be copied");
+    EXPECT_EQ(manager.messageLine, "0 cars moved. 1 skipped. 1 files could not be copied");
 }
 
 }  // namespace
