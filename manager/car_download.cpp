@@ -1,10 +1,13 @@
 // Downloading repository cars: downloadCars with its guards and counts, and
-// installRepositoryCar with curl and the configured extractor.
+// installRepositoryCar with curl, the configured extractor and a scratch
+// folder from which only the car's own files are placed.
 #include "manager/car_download.h"
 
 #include <utility>
+#include <vector>
 
 #include "manager/car_list.h"
+#include "manager/car_moves.h"
 #include "manager/folder_scan.h"
 #include "manager/repository_fetch.h"
 #include "manager/screen_areas.h"
@@ -44,6 +47,53 @@ bool holdsResourceFile(const std::string& folder, const std::string& id) {
 }
 
 void showMessage(Manager& manager) { drawArea(manager, messageArea, -1); }
+
+// A fresh, empty folder in the configuration folder for one archive to be
+// unpacked into; "" when none can be made.
+std::string makeScratchFolder(const std::string& configFolder) {
+    for (int n = 1; n <= maxScratchFolders; ++n) {
+        const std::string folder = configFolder + scratchFolderPrefix + std::to_string(n);
+        if (makeFolder(folder) == 0) return folder;
+    }
+    return "";
+}
+
+// Every file in the folder and below it (hidden, read-only and system files too).
+int countFiles(const std::string& folder) {
+    constexpr int anyFile = 1 | 2 | 4 | 32, anyFolder = 1 | 2 | 4 | 16;
+    int count = 0;
+    for (std::string e = firstFolderEntry(folder + "\\*.*", anyFile); !e.empty(); e = nextFolderEntry()) ++count;
+    // One listing at a time: the sub-folders are gathered before they are entered.
+    std::vector<std::string> subFolders;
+    for (std::string e = firstFolderEntry(folder + "\\*.*", anyFolder); !e.empty(); e = nextFolderEntry())
+        if (e != "." && e != "..") subFolders.push_back(e);
+    for (const std::string& sub : subFolders) count += countFiles(folder + "\\" + sub);
+    return count;
+}
+
+// Moves the files that the folder scan gives to the car from the unpacked
+// archive into the destination; an existing car of that id is replaced only
+// when forced. The other files stay behind and are counted as left out.
+void placeCar(InstallReport& report, const CarEntry& car, const std::string& scratch, const std::string& folder,
+              bool forced) {
+    const std::vector<std::string> names = carFilesInFolder(scratch, car.id);
+    report.leftOut = countFiles(scratch) - static_cast<int>(names.size());
+    if (names.empty() || (!forced && !carFilesInFolder(folder, car.id).empty())) {
+        report.leftOut += static_cast<int>(names.size());
+        return;
+    }
+    CarEntry placed;
+    placed.id = car.id;
+    for (const std::string& name : names) {
+        if (placed.fileCount >= maxFilesPerCar) {
+            ++report.leftOut;
+            continue;
+        }
+        placed.files[++placed.fileCount] = name;
+    }
+    const MoveReport moves = moveCarFiles({CarMove{&placed, scratch, folder}});
+    report.notCopied = moves.notCopied;
+}
 
 // One placeholder of the template: where it starts and how many bytes the
 // replacement takes (the placeholder, with a pair of quotes right around it).
@@ -134,12 +184,16 @@ void appendOutputLine(std::string& message, std::size_t& lineLength, std::string
     lineLength += text.size();
 }
 
-void installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int index) {
-    if (car.location >= 0 || car.location == notFoundLocation) return;
+InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int index, std::uint8_t force) {
+    InstallReport report;
+    if (car.location >= 0 || car.location == notFoundLocation) return report;
     const std::optional<std::string> name = zipName(car.zipUrl);
-    if (!name) return;
+    if (!name) return report;
     const std::string folder = destinationFolder(manager, kind, index);
-    if (folder.empty()) return;
+    if (folder.empty()) return report;
+    // The archive is unpacked apart, so that only the car's own files reach the destination.
+    const std::string scratch = makeScratchFolder(manager.configFolder);
+    if (scratch.empty()) return report;
 
     const std::string archive = manager.configFolder + archivePrefix + archiveFileName(*name);
     // An archive left by an earlier run must not be unpacked when this fetch fails.
@@ -150,18 +204,21 @@ void installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int i
     std::size_t lineLength = 0;
     std::string command;
     if (!trimBlanks(manager.settings.unzipCommand).empty() &&
-        extractorCommand(manager.settings.unzipCommand, archive, folder, command)) {
+        extractorCommand(manager.settings.unzipCommand, archive, scratch, command)) {
         File output;
         openCommand(output, command);
         while (!endOfFile(output)) appendOutputLine(manager.messageLine, lineLength, readLine(output));
         closeFile(output);
     }
     deleteFile(archive);
+    placeCar(report, car, scratch, folder, force != 0);
+    removeFolderTree(scratch);
 
     if (!manager.messageLine.empty()) {
         showMessage(manager);
         sleepMs(extractorPauseMs);
     }
+    return report;
 }
 
 void downloadCars(Manager& manager, std::uint8_t force) {
@@ -191,13 +248,16 @@ void downloadCars(Manager& manager, std::uint8_t force) {
 
     const int kind = manager.panes[destination].kind;
     const int index = manager.panes[destination].index;
-    int downloaded = 0, failed = 0, overwritten = 0;
+    int downloaded = 0, failed = 0, overwritten = 0, leftOut = 0;
+    MoveReport placing;
     for (int i = 1; i <= sourceList.count && i <= maxCarsPerList; ++i) {
         if (sourceList.cars[i].selected == 0) continue;
         const CarEntry car = sourceList.cars[i];
         manager.messageLine = "Retrieving " + car.name + "...";
         showMessage(manager);
-        installRepositoryCar(manager, car, kind, index);
+        const InstallReport installed = installRepositoryCar(manager, car, kind, index, force);
+        leftOut += installed.leftOut;
+        placing.notCopied += installed.notCopied;
         loadPane(manager, destination, kind, index);
         drawArea(manager, destination, -1);
         if (destinationIds.find(lowerCase(car.id)) != std::string::npos) ++overwritten;
@@ -211,6 +271,8 @@ void downloadCars(Manager& manager, std::uint8_t force) {
     manager.messageLine = std::to_string(downloaded) + " cars downloaded";
     if (failed != 0) manager.messageLine += ". " + std::to_string(failed) + " failed";
     if (overwritten != 0) manager.messageLine += ". " + std::to_string(overwritten) + " overwritten";
+    if (leftOut != 0) manager.messageLine += ". " + std::to_string(leftOut) + " files left out";
+    manager.messageLine += moveFailuresText(manager.messageLine, placing);
     showMessage(manager);
     loadPane(manager, destination, kind, index);
     drawArea(manager, destination, -1);

@@ -14,6 +14,10 @@
 // folder (wrenbay.cfg, temp.cfg, tempcri, the cached lists).
 constexpr const char* archivePrefix = "download-";
 constexpr int extractorPauseMs = 200;
+// Archives are unpacked into "unpack-<n>" of the configuration folder, the
+// first n that is free.
+constexpr const char* scratchFolderPrefix = "unpack-";
+constexpr int maxScratchFolders = 1000;
 constexpr std::size_t messageLineWidth = 100;
 
 // The text after the last "/" of a zip URL; none without a "/", or for a name
@@ -35,11 +39,22 @@ void appendOutputLine(std::string& message, std::size_t& lineLength, std::string
 
 // Downloads the selected cars of the source (repository) pane into the
 // destination folder pane: refuses overwriting and more than 32 cars in the
-// game folder unless forced, fetches and unpacks each car, reloads the
-// destination and reports the downloaded, failed and overwritten counts.
+// game folder unless forced, fetches, unpacks and places each car, reloads the
+// destination and reports the downloaded, failed and overwritten counts, the
+// archives' other files left out and the files that could not be copied.
 void downloadCars(Manager& manager, std::uint8_t force);
+// What installing one car left out: the files of its archive that were not
+// placed (another car's, a read-me, sub-folders' files) and the car's files
+// that could not be copied into the destination.
+struct InstallReport {
+    int leftOut = 0;
+    int notCopied = 0;
+};
 // Fetches one repository car's archive into the configuration folder, runs the
-// extractor into the folder of (kind, index) (kind 0 the game folder, else
-// garage index), shows its output in messageLine and deletes the archive. A
-// car not offered by a repository, or without a usable zip name, is skipped.
-void installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int index);
+// extractor into a fresh scratch folder there, moves the files that the folder
+// scan gives to the car's id into the folder of (kind, index) (kind 0 the game
+// folder, else garage index; a car of that id already there is replaced only
+// with force), shows the extractor's output in messageLine and deletes the
+// archive and the scratch folder. A car not offered by a repository, or
+// without a usable zip name, is skipped.
+InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int kind, int index, std::uint8_t force);

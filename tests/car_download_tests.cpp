@@ -1,6 +1,7 @@
 // Downloading repository cars with real curl (file:// URLs) and real unzip:
 // the guards, the counts and their message, the extractor's command line and
-// output, and hostile values from a downloaded list.
+// output, what of an archive is placed, and hostile values from a downloaded
+// list.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,11 +26,11 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Zips every file of folder (names only) into archive.
+// Zips everything in folder (names relative to it, sub-folders included) into archive.
 void zipFolder(const fs::path& folder, const fs::path& archive) {
     const fs::path made = archive.parent_path() / "making.zip";
     fs::remove(made);
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && zip -q -X " +
+    const std::string command = "cd " + shellQuoted(folder.string()) + " && zip -q -X -r " +
                                 shellQuoted(made.string()) + " * > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     fs::rename(made, archive);
@@ -288,6 +289,53 @@ TEST_F(DownloadFixture, TheDestinationIsPaneOneWhenListZeroHasASelection) {
     EXPECT_EQ(listedIds(m, 0), (std::vector<std::string>{"abcd"}));
 }
 
+// Only the downloaded car's own files reach the destination: another car of
+// the archive, a file of the default car's id, a read-me and a sub-folder stay
+// out, and the scratch folder they were unpacked into goes.
+TEST_F(DownloadFixture, OnlyTheCarsOwnFilesArePlaced) {
+    writeCar(w.game, "coun", "Countach");
+    writeNumberedCars(w.game, 30);
+    loadPane(m, 1, gameFolderKind, 0);
+    const fs::path staging = w.temp.folder("staging-mixed");
+    writeCar(staging, "abcd", "Alpha");
+    writeCar(staging, "efgh", "Echo");
+    writeCar(staging, "coun", "Not the game's Countach");
+    std::ofstream(staging / "README.TXT") << "read me";
+    fs::create_directories(staging / "extras");
+    std::ofstream(staging / "extras" / "NOTES.TXT") << "notes";
+    zipFolder(staging, remote / "abcd.zip");
+    offer({{"abcd", "Alpha", "", true, urlOf("abcd.zip")}});
+    const std::vector<std::string> gameBefore = folderNames(w.game);
+
+    downloadCars(m, 0);
+
+    EXPECT_EQ(m.messageLine, "1 cars downloaded. 10 files left out");
+    std::vector<std::string> expected = gameBefore;
+    for (const std::string& name : carFileNames("abcd")) expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderNames(w.game), expected);
+    EXPECT_EQ(readCarName((w.game / "CARCOUN.RES").string()), "Countach");
+    EXPECT_EQ(m.carLists[1].count, 32);
+    expectNoArchiveLeft();
+}
+
+// Two files of the car whose names differ only in letter case would land on
+// one file: the car is not placed and its files are counted as not copied.
+TEST_F(DownloadFixture, AnArchiveWithNamesDifferingOnlyInCaseIsNotPlaced) {
+    loadPane(m, 1, garageKind, 1);
+    const fs::path staging = w.temp.folder("staging-twins");
+    writeCar(staging, "abcd", "Alpha");
+    std::ofstream(staging / "carabcd.res") << "the other resource file";
+    zipFolder(staging, remote / "abcd.zip");
+    offer({{"abcd", "Alpha", "", true, urlOf("abcd.zip")}});
+
+    downloadCars(m, 0xFF);
+
+    EXPECT_EQ(m.messageLine, "0 cars downloaded. 1 failed. 5 files could not be copied");
+    EXPECT_TRUE(folderNames(w.garage).empty());
+    expectNoArchiveLeft();
+}
+
 TEST_F(DownloadFixture, EmptyExtractorTemplateFetchesButUnpacksNothing) {
     m.settings.unzipCommand = "";
     loadPane(m, 1, garageKind, 1);
@@ -302,20 +350,22 @@ TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
     m.settings.unzipCommand = "printf '[%s]\\n' $zipfile $targetdir";
     offer({{"abcd", "Alpha", "abc'd$(x).zip", true, ""}});
     const double start = clockSeconds();
-    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
-    // The archive's local name keeps only plain characters of the zip name.
-    EXPECT_EQ(m.messageLine, "[" + (config / "download-abc_d__x_.zip").string() + "] : [" + w.garage.string() + "]");
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
+    // The archive's local name keeps only plain characters of the zip name; it
+    // is unpacked into a scratch folder of the configuration folder.
+    EXPECT_EQ(m.messageLine, "[" + (config / "download-abc_d__x_.zip").string() + "] : [" +
+                                 (config / "unpack-1").string() + "]");
     EXPECT_GE(clockSeconds() - start, 0.2);
     expectNoArchiveLeft();
 
     // Only "$targetdir": the archive's path is not passed.
     m.settings.unzipCommand = "printf '[%s]\\n' $targetdir";
-    installRepositoryCar(m, m.carLists[0].cars[1], gameFolderKind, 0);
-    EXPECT_EQ(m.messageLine, "[" + w.game.string() + "]");
+    installRepositoryCar(m, m.carLists[0].cars[1], gameFolderKind, 0, 0);
+    EXPECT_EQ(m.messageLine, "[" + (config / "unpack-1").string() + "]");
 
     // Real unzip: its output lines joined by " : ".
     m.settings.unzipCommand = unzipTemplate;
-    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
     EXPECT_EQ(m.messageLine.rfind("Archive:", 0), 0u) << m.messageLine;
     EXPECT_NE(m.messageLine.find(" : inflating: "), std::string::npos) << m.messageLine;
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
@@ -329,7 +379,7 @@ TEST_F(DownloadFixture, ASilentExtractorShowsNothingAndDoesNotPause) {
     m.messageLine = "Retrieving Alpha...";
     double start = clockSeconds();
     int presents = headlessPresentCount();
-    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
     EXPECT_EQ(m.messageLine, "");
     EXPECT_EQ(headlessPresentCount(), presents);
     EXPECT_EQ(clockSeconds(), start);
@@ -339,9 +389,10 @@ TEST_F(DownloadFixture, ASilentExtractorShowsNothingAndDoesNotPause) {
     start = clockSeconds();
     presents = headlessPresentCount();
     // The destination list was not reloaded after the first install: nothing
-    // counts as overwritten.
+    // counts as overwritten, and abcd, already placed by that install, is not
+    // replaced without Shift: its four files are left out.
     downloadCars(m, 0);
-    EXPECT_EQ(m.messageLine, "2 cars downloaded");
+    EXPECT_EQ(m.messageLine, "2 cars downloaded. 4 files left out");
     EXPECT_EQ(headlessPresentCount() - presents, 6);
     EXPECT_EQ(clockSeconds(), start);
     expectNoArchiveLeft();
@@ -354,7 +405,7 @@ TEST_F(DownloadFixture, CarsNotOfferedByARepositoryAreNotFetched) {
         CarEntry car = m.carLists[0].cars[1];
         car.location = location;
         m.messageLine = "kept";
-        installRepositoryCar(m, car, garageKind, 1);
+        installRepositoryCar(m, car, garageKind, 1, 0);
         EXPECT_EQ(m.messageLine, "kept") << location;
     }
     EXPECT_TRUE(hasNoCarFiles(w.garage, "abcd"));
