@@ -89,8 +89,12 @@ void fetchUrl(std::string_view url, std::string_view file) {
     if (!commandArgument(url, false, urlArgument) || !commandArgument(file, true, fileArgument)) return;
     File command;
     // -f: an error answer of the server writes nothing, so it never passes for
-    // a list; -g: brackets and braces in a URL are not curl's patterns.
-    openCommand(command, "curl -g -f " + urlArgument + " -so " + fileArgument);
+    // a list; -g: brackets and braces in a URL are not curl's patterns; --proto:
+    // a list's zip=file:///dev/zero must not read the local machine.
+    const std::string limits = " --proto =http,https --connect-timeout " + std::to_string(fetchConnectTimeoutSeconds) +
+                               " --max-time " + std::to_string(fetchTimeoutSeconds) + " --max-filesize " +
+                               std::to_string(fetchMaxBytes);
+    openCommand(command, "curl -g -f" + limits + " " + urlArgument + " -so " + fileArgument);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
 }

@@ -18,6 +18,14 @@ constexpr int failedFetchPauseMs = 500;
 
 // True for a to z and 0 to 9: the characters of cache names and car ids.
 bool isLetterOrDigit(char c);
+
+// curl's limits, so that a stalled or endless answer never holds the program
+// for good: a car archive or list of the game's day is a few hundred kilobytes,
+// which these fit many times over even at modem speed.
+constexpr int fetchConnectTimeoutSeconds = 30;
+constexpr int fetchTimeoutSeconds = 300;
+constexpr long long fetchMaxBytes = 16LL * 1024 * 1024;
+
 // The first 8 letters and digits of a repository name, lower-cased; "" for a
 // name without any.
 std::string repositoryCacheName(std::string_view name);
@@ -29,9 +37,10 @@ std::string repositoryCacheName(const Manager& manager, int n);
 // configFolder + cache name of repository n + ".cri".
 std::string repositoryListPath(const Manager& manager, int n);
 
-// Runs "curl <url> -so <file>", each value one quoted argument, reads its
-// output to the end and waits for it. A value that cannot be passed (one that
-// begins with "-") runs nothing; the caller judges success by the file alone.
+// Runs "curl <url> -so <file>", each value one quoted argument, over HTTP or
+// HTTPS only and within the limits above, reads its output to the end and
+// waits for it. A value that cannot be passed (one that begins with "-") runs
+// nothing; the caller judges success by the file alone.
 void fetchUrl(std::string_view url, std::string_view file);
 
 // Fetches the list of repository n, or of every repository when n is 0,

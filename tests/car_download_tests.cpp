@@ -1,7 +1,7 @@
-// Downloading repository cars with real curl (file:// URLs) and real unzip:
-// the guards, the counts and their message, the extractor's command line and
-// output, what of an archive is placed, and hostile values from a downloaded
-// list.
+// Downloading repository cars with real curl (from a server on 127.0.0.1) and
+// real unzip: the guards, the counts and their message, the extractor's
+// command line and output, what of an archive is placed, and hostile values
+// from a downloaded list.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "manager/folder_scan.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 
@@ -62,18 +63,20 @@ struct DownloadFixture : ::testing::Test {
     Manager& m = *w.manager;
     fs::path config = w.temp.folder("config");
     fs::path remote = w.temp.folder("remote");
+    LocalHttpServer server{remote};
 
     void SetUp() override {
+        ASSERT_TRUE(server.ready());
         resetInput();
         m.configFolder = config.string() + "/";
         m.settings.autoUpdate = "never";
         m.settings.unzipCommand = unzipTemplate;
         m.settings.repositoryCount = 1;
-        m.settings.repositories[1] = Repository{"file:///nowhere/list.cri", "Repo"};
+        m.settings.repositories[1] = Repository{server.url("nowhere/list.cri"), "Repo"};
     }
     void TearDown() override { resetInput(); }
 
-    std::string urlOf(const std::string& archive) const { return "file://" + (remote / archive).string(); }
+    std::string urlOf(const std::string& archive) const { return server.url(archive); }
 
     // Publishes the archives and writes the cached list of repository 1, then
     // shows it in pane 0 with every car selected.

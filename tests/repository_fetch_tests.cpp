@@ -1,29 +1,26 @@
-// Fetching repository lists with real curl against file:// URLs: cache names,
-// the quoting of every value, tempcri and the single, all and start-up modes.
+// Fetching repository lists with real curl against a server on 127.0.0.1:
+// cache names, the quoting of every value, tempcri, the single, all and
+// start-up modes, and curl's protocol, time and size limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "car_operations_fixture.h"
 #include "manager/main_loop.h"
 #include "manager/repository_fetch.h"
 #include "manager/settings.h"
+#include "tests/support/local_http_server.h"
 #include "tools/sample_cars.h"
 
 namespace {
-
-std::string fileUrl(const fs::path& path) { return "file://" + path.string(); }
 
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -37,13 +34,17 @@ struct FetchFixture : ::testing::Test {
     Manager& m = *owner;
     fs::path config = temp.folder("config");
     fs::path remote = temp.folder("remote");
+    LocalHttpServer server{temp.root()};
 
     void SetUp() override {
+        ASSERT_TRUE(server.ready());
         resetInput();
         m.configFolder = config.string() + "/";
     }
     void TearDown() override { resetInput(); }
 
+    // The URL under which the server offers a file of the temporary folder.
+    std::string served(const fs::path& path) const { return server.url(fs::relative(path, temp.root()).string()); }
     int addRepository(const std::string& name, const std::string& url) {
         const int n = ++m.settings.repositoryCount;
         m.settings.repositories[n] = Repository{url, name};
@@ -52,7 +53,7 @@ struct FetchFixture : ::testing::Test {
     // A published list and a repository pointing at it.
     int publish(const std::string& name, const std::string& file, const std::string& text) {
         writeText(remote / file, text);
-        return addRepository(name, fileUrl(remote / file));
+        return addRepository(name, served(remote / file));
     }
     fs::path cache(const std::string& cacheName) const { return config / (cacheName + ".cri"); }
 };
@@ -112,7 +113,7 @@ TEST_F(FetchFixture, ALaterRepositoryNeverTakesAnEarlierOnesCacheName) {
 
 TEST_F(FetchFixture, FetchUrlCopiesOneUrlIntoOneFile) {
     writeText(remote / "list.cri", "[abcd]\r\nname=A\r\n");
-    fetchUrl(fileUrl(remote / "list.cri"), (config / "out").string());
+    fetchUrl(served(remote / "list.cri"), (config / "out").string());
     EXPECT_EQ(readWhole(config / "out"), "[abcd]\r\nname=A\r\n");
 }
 
@@ -122,10 +123,10 @@ TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
     const fs::path awkward = temp.folder("out dir & 'q' | $(x) \"d\"");
     const fs::path source = temp.folder("src&a|b;c");
     writeText(source / "l&i|st.cri", "abcd,efgh");
-    fetchUrl(fileUrl(source / "l&i|st.cri"), (awkward / "got it.cri").string());
+    fetchUrl(served(source / "l&i|st.cri"), (awkward / "got it.cri").string());
     EXPECT_EQ(readWhole(awkward / "got it.cri"), "abcd,efgh");
     // A backslash in a configured path is the system's separator.
-    fetchUrl(fileUrl(source / "l&i|st.cri"), config.string() + "\\back.cri");
+    fetchUrl(served(source / "l&i|st.cri"), config.string() + "\\back.cri");
     EXPECT_EQ(readWhole(config / "back.cri"), "abcd,efgh");
 }
 
@@ -134,10 +135,10 @@ TEST_F(FetchFixture, HostileUrlsNeverRunASecondCommandOrWriteElsewhere) {
     writeText(remote / "list.cri", "abcd");
     const std::string out = (config / "out").string();
     for (const std::string& url : {
-             "-o" + marker.string() + " " + fileUrl(remote / "list.cri"),
+             "-o" + marker.string() + " " + served(remote / "list.cri"),
              "--output=" + marker.string(),
-             fileUrl(remote / "list.cri") + "' -o '" + marker.string(),
-             fileUrl(remote / "list.cri") + "\" -o \"" + marker.string(),
+             served(remote / "list.cri") + "' -o '" + marker.string(),
+             served(remote / "list.cri") + "\" -o \"" + marker.string(),
              "$(touch " + marker.string() + ")",
              "`touch " + marker.string() + "`",
              "x; touch " + marker.string(),
@@ -150,7 +151,7 @@ TEST_F(FetchFixture, HostileUrlsNeverRunASecondCommandOrWriteElsewhere) {
         EXPECT_FALSE(fs::exists(out)) << url;
     }
     // An output path that begins with "-" is not passed either.
-    fetchUrl(fileUrl(remote / "list.cri"), "-o" + marker.string());
+    fetchUrl(served(remote / "list.cri"), "-o" + marker.string());
     EXPECT_FALSE(fs::exists(marker));
 }
 
@@ -180,7 +181,7 @@ TEST_F(FetchFixture, SingleModeFailuresKeepTheCachedList) {
         m.settings.repositoryCount = 0;
         fs::remove(remote / "list.cri");
         if (c.publishEmpty) writeText(remote / "list.cri", "");
-        const int r = addRepository("Repo", fileUrl(remote / "list.cri"));
+        const int r = addRepository("Repo", served(remote / "list.cri"));
         writeText(cache("repo"), "cached");
         fs::remove(config / "tempcri");
         if (c.staleTemp) writeText(config / "tempcri", "[left]\r\nname=From an earlier fetch\r\n");
@@ -201,7 +202,7 @@ TEST_F(FetchFixture, AnyNonEmptyAnswerIsASuccessAndAMissingCacheIsMade) {
 
 TEST_F(FetchFixture, AllModeGoesOnAfterAFailureAndEndsWithAnEmptyMessage) {
     publish("First", "one.cri", "[aaaa]");
-    addRepository("Second", fileUrl(remote / "missing.cri"));
+    addRepository("Second", served(remote / "missing.cri"));
     publish("Third", "three.cri", "[cccc]");
     writeText(cache("second"), "kept");
     const double start = clockSeconds();
@@ -279,13 +280,13 @@ TEST(StartUpUpdate, StartingTheProgramFetchesEveryListWhenTheModeSaysSo) {
         ASSERT_TRUE(writeTextLines((root / "defmat.txt").string(), {"0"}));
         writeText(temp.root() / "one.cri", "[abcd]");
         writeText(temp.root() / "two.cri", "abcd,efgh");
+        const LocalHttpServer server(temp.root());
         std::string config = readWhole(root / "wrenbay.cfg");
         const std::size_t at = config.find("autoupdate=never");
         ASSERT_NE(at, std::string::npos);
         config.replace(at, 16, std::string("autoupdate=") + mode);
         config += "lastupdate=" + (std::string(lastUpdate) == "today" ? todayIso() : std::string(lastUpdate)) +
-                  "\r\nrepo=One|" + fileUrl(temp.root() / "one.cri") + "\r\nrepo=Two|" +
-                  fileUrl(temp.root() / "two.cri") + "\r\n";
+                  "\r\nrepo=One|" + server.url("one.cri") + "\r\nrepo=Two|" + server.url("two.cri") + "\r\n";
         writeText(root / "wrenbay.cfg", config);
 
         const fs::path previous = fs::current_path();
@@ -302,53 +303,9 @@ TEST(StartUpUpdate, StartingTheProgramFetchesEveryListWhenTheModeSaysSo) {
     headlessReset();
 }
 
-namespace {
-
-// A one-connection HTTP server on 127.0.0.1 that answers every request with
-// the given status line and body; the port is chosen by the system.
-class OneShotHttpServer {
-public:
-    OneShotHttpServer(std::string status, std::string body) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 1) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, status = std::move(status), body = std::move(body)] {
-            const int connection = accept(listener_, nullptr, nullptr);
-            if (connection < 0) return;
-            char request[4096];
-            [[maybe_unused]] const ssize_t got = recv(connection, request, sizeof request, 0);
-            const std::string answer = "HTTP/1.0 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-            [[maybe_unused]] const ssize_t sent = send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-            close(connection);
-        });
-    }
-    ~OneShotHttpServer() {
-        if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);
-        if (thread_.joinable()) thread_.join();
-        if (listener_ >= 0) close(listener_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    bool ready() const { return port_ != 0; }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-}  // namespace
-
 TEST_F(FetchFixture, AnHttpErrorAnswerIsAFailedFetchAndKeepsTheCachedList) {
-    OneShotHttpServer server("404 Not Found", "<html>no such list</html>");
-    ASSERT_TRUE(server.ready());
-    const int r = addRepository("Web", server.url("/cars/list.cri"));
+    // The server answers "404 Not Found" with a page.
+    const int r = addRepository("Web", served(remote / "cars" / "list.cri"));
     writeText(cache("web"), "cached");
     refreshRepositoryLists(m, r);
     EXPECT_EQ(m.messageLine, "Download failed");
@@ -356,9 +313,8 @@ TEST_F(FetchFixture, AnHttpErrorAnswerIsAFailedFetchAndKeepsTheCachedList) {
 }
 
 TEST_F(FetchFixture, AListServedOverHttpReplacesTheCachedList) {
-    OneShotHttpServer server("200 OK", "[abcd]\r\nname=Served car\r\n");
-    ASSERT_TRUE(server.ready());
-    const int r = addRepository("Web", server.url("/cars/list.cri"));
+    fs::create_directories(remote / "cars");
+    const int r = publish("Web", "cars/list.cri", "[abcd]\r\nname=Served car\r\n");
     writeText(cache("web"), "cached");
     refreshRepositoryLists(m, r);
     EXPECT_EQ(m.messageLine, "Download successful");
@@ -366,11 +322,8 @@ TEST_F(FetchFixture, AListServedOverHttpReplacesTheCachedList) {
 }
 
 TEST_F(FetchFixture, RepositoriesWhoseNamesGiveOneCacheNameKeepTheirOwnLists) {
-    OneShotHttpServer first("200 OK", "[abcd]\r\nname=From one\r\n");
-    OneShotHttpServer second("200 OK", "[efgh]\r\nname=From two\r\n");
-    ASSERT_TRUE(first.ready() && second.ready());
-    addRepository("Stunts Cars 1", first.url("/one.cri"));
-    addRepository("Stunts Cars 2", second.url("/two.cri"));
+    publish("Stunts Cars 1", "one.cri", "[abcd]\r\nname=From one\r\n");
+    publish("Stunts Cars 2", "two.cri", "[efgh]\r\nname=From two\r\n");
     refreshRepositoryLists(m, 0);
     EXPECT_EQ(readWhole(cache("stuntsca")), "[abcd]\r\nname=From one\r\n");
     EXPECT_EQ(readWhole(cache("stuntsc2")), "[efgh]\r\nname=From two\r\n");
@@ -382,4 +335,59 @@ TEST_F(FetchFixture, RepositoriesWhoseNamesGiveOneCacheNameKeepTheirOwnLists) {
     ASSERT_EQ(m.carLists[1].count, 1);
     EXPECT_EQ(m.carLists[0].cars[1].name, "From one");
     EXPECT_EQ(m.carLists[1].cars[1].name, "From two");
+}
+
+// A list's zip= or a configured URL that names a local file (file:///dev/zero
+// would fill the disk) or another protocol is never fetched.
+TEST_F(FetchFixture, OnlyHttpAndHttpsAreFetched) {
+    writeText(remote / "list.cri", "[abcd]");
+    for (const std::string& url : std::vector<std::string>{"file://" + (remote / "list.cri").string(),
+                                                           "FILE://" + (remote / "list.cri").string(),
+                                                           "ftp://127.0.0.1:1/list.cri", "dict://127.0.0.1:1/list.cri"}) {
+        SCOPED_TRACE(url);
+        fetchUrl(url, (config / "out").string());
+        EXPECT_FALSE(fs::exists(config / "out"));
+    }
+    fetchUrl(served(remote / "list.cri"), (config / "out").string());
+    EXPECT_EQ(readWhole(config / "out"), "[abcd]");
+}
+
+TEST_F(FetchFixture, AnAnswerBeyondTheSizeLimitIsAFailedFetch) {
+    for (const auto& [size, fits] : {std::pair{fetchMaxBytes, true}, {fetchMaxBytes + 1, false}}) {
+        SCOPED_TRACE(size);
+        m.settings.repositoryCount = 0;
+        const int r = publish("Big", "big.cri", std::string(static_cast<std::size_t>(size), 'x'));
+        writeText(cache("big"), "cached");
+        refreshRepositoryLists(m, r);
+        EXPECT_EQ(m.messageLine, fits ? "Download successful" : "Download failed");
+        EXPECT_EQ(fs::file_size(cache("big")), fits ? static_cast<std::uintmax_t>(size) : 6u);
+    }
+}
+
+// The time-outs cannot be waited for in a test: a curl that goes first on PATH
+// records what it is given and hands it to the real one.
+TEST_F(FetchFixture, CurlIsGivenItsTimeOutsAndSizeLimit) {
+    const fs::path shim = temp.folder("shim");
+    const fs::path arguments = temp.root() / "arguments";
+    const std::string path = environmentVariable("PATH");
+    writeText(shim / "curl", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() + "'\nPATH='" + path +
+                                 "' exec curl \"$@\"\n");
+    fs::permissions(shim / "curl", fs::perms::owner_all);
+    setenv("PATH", (shim.string() + ":" + path).c_str(), 1);
+    writeText(remote / "list.cri", "[abcd]");
+    fetchUrl(served(remote / "list.cri"), (config / "out").string());
+    setenv("PATH", path.c_str(), 1);
+
+    EXPECT_EQ(readWhole(config / "out"), "[abcd]");
+    std::vector<std::string> given;
+    std::istringstream lines(readWhole(arguments));
+    for (std::string line; std::getline(lines, line);) given.push_back(line);
+    const auto follows = [&](const std::string& option, const std::string& value) {
+        const auto at = std::find(given.begin(), given.end(), option);
+        return at != given.end() && at + 1 != given.end() && *(at + 1) == value;
+    };
+    EXPECT_TRUE(follows("--proto", "=http,https"));
+    EXPECT_TRUE(follows("--connect-timeout", std::to_string(fetchConnectTimeoutSeconds)));
+    EXPECT_TRUE(follows("--max-time", std::to_string(fetchTimeoutSeconds)));
+    EXPECT_TRUE(follows("--max-filesize", std::to_string(fetchMaxBytes)));
 }

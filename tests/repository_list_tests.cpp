@@ -11,6 +11,7 @@
 #include "manager/folder_scan.h"
 #include "manager/repository_fetch.h"
 #include "manager/repository_list.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ struct ListFixture : ::testing::Test {
     fs::path config = temp.folder("config");
     fs::path remote = temp.folder("remote");
     fs::path file = temp.root() / "list.cri";
+    LocalHttpServer server{remote};
 
     void SetUp() override {
+        ASSERT_TRUE(server.ready());
         resetInput();
         m.configFolder = config.string() + "/";
     }
@@ -45,7 +48,7 @@ struct ListFixture : ::testing::Test {
     // Repository 1, published at remote/list.cri (when text is given).
     void publish(const std::string& name, const std::string* text) {
         m.settings.repositoryCount = 1;
-        m.settings.repositories[1] = Repository{"file://" + (remote / "list.cri").string(), name};
+        m.settings.repositories[1] = Repository{server.url("list.cri"), name};
         fs::remove(remote / "list.cri");
         if (text) std::ofstream(remote / "list.cri", std::ios::binary) << *text;
     }
@@ -265,7 +268,7 @@ TEST_F(ListFixture, WithoutAListFileThePaneStaysAsItWas) {
     wm.configFolder = config.string() + "/";
     writeCar(w.game, "efgh", "Local Echo");
     wm.settings.repositoryCount = 1;
-    wm.settings.repositories[1] = Repository{"file://" + (remote / "missing.cri").string(), "Gone"};
+    wm.settings.repositories[1] = Repository{server.url("missing.cri"), "Gone"};
     for (const char* mode : {"never", "yes", "always"}) {
         SCOPED_TRACE(mode);
         wm.settings.autoUpdate = mode;
