@@ -1,22 +1,33 @@
-// Moving 30 cars of 8 files each between two folders of one file system:
-// moveCars (copy, delete, reload both panes) against the floor of copying and
-// deleting the same files with plain POSIX calls, and against `mv`.
+// Moving 30 cars of 8 files each, side by side with its floor, the sources put
+// back and flushed to the disk before every timed run:
+// - within one file system (two folders of the temporary folder): moveCars,
+//   and the batch of file moves alone, against rename(2) of the same files;
+// - across two file systems (a /dev/shm folder and the temporary folder, both
+//   ways): against a plain copy and delete of the same files;
+// - into a folder that already holds 270 cars: against rename(2).
+// Where the time goes: the two folder syncs that a move owes, and the reload
+// and redraw of both panes, each against rename(2) too.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
 #include "manager/folder_scan.h"
 #include "manager/manager.h"
+#include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
 #include "platform/platform.h"
 #include "tools/resource_writer.h"
 #include "tools/scratch_folder.h"
@@ -26,6 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int carCount = 30;
+constexpr int fullFolderCars = 270;
 
 // Sizes in the range of the game's own files.
 struct FileKind {
@@ -38,70 +50,70 @@ constexpr FileKind fileKinds[] = {
     {"STDA", ".VSH", 40000}, {"STDB", ".VSH", 40000}, {"STDA", ".PVS", 20000}, {"STDB", ".PVS", 20000},
 };
 
-class Folders {
-public:
-    Folders() {
-        fs::create_directories(root_ / "a");
-        fs::create_directories(root_ / "b");
-        std::vector<char> bytes(40000, 'x');
-        for (int c = 0; c < carCount; ++c) {
-            char id[5];
-            std::snprintf(id, sizeof id, "B%03d", c);
-            for (const FileKind& kind : fileKinds) {
-                const std::string name = std::string(kind.prefix) + id + kind.suffix;
-                names_.push_back(name);
-                if (std::string(kind.suffix) == ".RES") {
-                    const std::string title = std::string("Bench car ") + id;
-                    std::vector<std::uint8_t> gnam(title.begin(), title.end());
-                    gnam.push_back(0);
-                    gnam.resize(kind.size, 0);
-                    writeResourceFile((root_ / "a" / name).string(), {{"gnam", gnam}});
-                } else {
-                    std::ofstream(root_ / "a" / name, std::ios::binary).write(bytes.data(),
-                                                                              static_cast<std::streamsize>(kind.size));
-                }
+// Writes cars "<letter>000" onwards into the folder; their file names.
+std::vector<std::string> writeCars(const fs::path& folder, char letter, int count) {
+    std::vector<std::string> names;
+    const std::vector<char> bytes(40000, 'x');
+    for (int c = 0; c < count; ++c) {
+        char id[8];
+        std::snprintf(id, sizeof id, "%c%03d", letter, c);
+        for (const FileKind& kind : fileKinds) {
+            const std::string name = std::string(kind.prefix) + id + kind.suffix;
+            names.push_back(name);
+            if (std::string(kind.suffix) == ".RES") {
+                const std::string title = std::string("Bench car ") + id;
+                std::vector<std::uint8_t> gnam(title.begin(), title.end());
+                gnam.push_back(0);
+                gnam.resize(kind.size, 0);
+                writeResourceFile((folder / name).string(), {{"gnam", gnam}});
+            } else if (std::string(kind.suffix) == ".CCF") {
+                std::ofstream(folder / name, std::ios::binary) << "author=Bench Author\r\n";
+            } else {
+                std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(kind.size));
             }
         }
     }
-    fs::path folder(bool second) const { return root_ / (second ? "b" : "a"); }
-    std::string root() const { return root_.string() + "/"; }
-    const std::vector<std::string>& names() const { return names_; }
+    return names;
+}
+
+// A fresh folder in /dev/shm, removed afterwards; empty when there is none.
+class MemoryFolder {
+public:
+    MemoryFolder() {
+        char name[] = "/dev/shm/wrenbay-bench-XXXXXX";
+        if (mkdtemp(name) != nullptr) path_ = name;
+    }
+    ~MemoryFolder() {
+        std::error_code error;
+        if (!path_.empty()) fs::remove_all(path_, error);
+    }
+    const fs::path& path() const { return path_; }
 
 private:
-    ScratchFolder scratch_{"wrenbay-bench-"};
-    fs::path root_ = scratch_.root();
-    std::vector<std::string> names_;
+    fs::path path_;
 };
 
-// Whichever of the two folders holds the files now.
-bool filesInSecond(const Folders& folders) {
-    return fs::exists(folders.folder(true) / folders.names().front());
+dev_t deviceOf(const fs::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_dev : 0;
 }
 
-void BM_moveCars(benchmark::State& state) {
-    openScreen(1024, 768);
-    Folders folders;
-    auto manager = std::make_unique<Manager>();
-    manager->dataFolder = folders.root();  // icons are looked up there
-    Settings& s = manager->settings;
-    s.gameFolder = folders.folder(false).string();
-    s.garages[1] = {folders.folder(false).string(), "a"};
-    s.garages[2] = {folders.folder(true).string(), "b"};
-    s.garageCount = 2;
-    loadPane(*manager, 0, garageKind, 1);
-    loadPane(*manager, 1, garageKind, 2);
-    for (auto _ : state) {
-        // The cars lie in one pane; select all of them there and drop.
-        const int source = manager->carLists[0].count != 0 ? 0 : 1;
-        CarList& list = manager->carLists[source];
-        for (int i = 1; i <= list.count; ++i) list.cars[i].selected = 0xFF;
-        moveCars(*manager, 0);
-        if (manager->messageLine != "30 cars moved") state.SkipWithError(manager->messageLine.c_str());
-    }
-    state.SetItemsProcessed(state.iterations() * carCount * 8);
+// Flushes the file system that holds the folder to the disk.
+void flush(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    syncfs(fd);
+    close(fd);
 }
 
-bool copyAndDelete(const std::string& from, const std::string& to, bool sync) {
+void syncFolder(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+bool plainCopyAndDelete(const std::string& from, const std::string& to) {
     const int in = open(from.c_str(), O_RDONLY);
     if (in < 0) return false;
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -109,70 +121,182 @@ bool copyAndDelete(const std::string& from, const std::string& to, bool sync) {
         close(in);
         return false;
     }
-    char buffer[65536];
+    static char buffer[256 * 1024];
     bool ok = true;
     for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
         if (write(out, buffer, static_cast<std::size_t>(n)) != n) ok = false;
     close(in);
-    if (sync && fsync(out) != 0) ok = false;
     ok = close(out) == 0 && ok;
     if (ok) unlink(from.c_str());
     return ok;
 }
 
-void posixMoves(benchmark::State& state, bool sync) {
-    Folders folders;
-    for (auto _ : state) {
-        const bool second = filesInSecond(folders);
-        const std::string from = folders.folder(second).string() + "/";
-        const std::string to = folders.folder(!second).string() + "/";
-        for (const std::string& name : folders.names())
-            if (!copyAndDelete(from + name, to + name, sync)) state.SkipWithError("copy failed");
+// 30 cars in `from`, to be moved into `to` (which may hold 270 other cars),
+// and a Manager whose garages 1 and 2 are the two folders.
+class MoveBench {
+public:
+    MoveBench(const fs::path& from, const fs::path& to, int carsAlreadyThere = 0) : from_(from), to_(to) {
+        openScreen(1024, 768);
+        names_ = writeCars(from_, 'b', carCount);
+        if (carsAlreadyThere > 0) writeCars(to_, 'z', carsAlreadyThere);
+        manager_->dataFolder = from_.parent_path().string() + "/";  // no icon folder there
+        Settings& s = manager_->settings;
+        s.gameFolder = from_.string();
+        s.garages[1] = {from_.string(), "from"};
+        s.garages[2] = {to_.string(), "to"};
+        s.garageCount = 2;
     }
-    state.SetItemsProcessed(state.iterations() * carCount * 8);
-}
+    bool crossesFileSystems() const { return deviceOf(from_) != deviceOf(to_); }
 
-void BM_posixCopyAndDelete(benchmark::State& state) {
-    posixMoves(state, false);
-}
-
-// The same with each copy flushed to the disk before its source goes, as the
-// platform's copyFile does.
-void BM_posixCopySyncAndDelete(benchmark::State& state) {
-    posixMoves(state, true);
-}
-
-// The operation's file work alone: the same copies and deletions through
-// the platform, without reloading and drawing the panes.
-void BM_moveOneFileLoop(benchmark::State& state) {
-    Folders folders;
-    for (auto _ : state) {
-        const bool second = filesInSecond(folders);
-        const std::string from = folders.folder(second).string();
-        const std::string to = folders.folder(!second).string();
+    // Every car back in `from`, both file systems flushed, both panes loaded
+    // and the cars selected, as just before a drop.
+    void prepare() {
+        for (const std::string& name : names_) {
+            const fs::path moved = to_ / name;
+            if (!fs::exists(moved)) continue;
+            if (crossesFileSystems()) plainCopyAndDelete(moved.string(), (from_ / name).string());
+            else fs::rename(moved, from_ / name);
+        }
+        flush(from_);
+        flush(to_);
+        loadPane(*manager_, 0, garageKind, 1);
+        loadPane(*manager_, 1, garageKind, 2);
+        CarList& list = manager_->carLists[0];
+        for (int i = 1; i <= list.count; ++i) list.cars[i].selected = 0xFF;
+    }
+    void moveCars() { ::moveCars(*manager_, 0); }
+    void moveBatch() {
         std::vector<FileMove> moves;
-        for (const std::string& name : folders.names()) moves.push_back({filePath(from, name), filePath(to, name)});
+        moves.reserve(names_.size());
+        for (const std::string& name : names_)
+            moves.push_back({filePath(from_.string(), name), filePath(to_.string(), name)});
         moveFiles(moves);
     }
+    void renameAll() {
+        for (const std::string& name : names_) rename((from_ / name).c_str(), (to_ / name).c_str());
+    }
+    void renameAllAndSyncBothFolders() {
+        renameAll();
+        syncFolder(from_);
+        syncFolder(to_);
+    }
+    void copyAndDeleteAll() {
+        for (const std::string& name : names_) plainCopyAndDelete((from_ / name).string(), (to_ / name).string());
+    }
+    // What moveCars does after the files have moved.
+    void reloadAndRedraw() {
+        for (int pane = 0; pane <= 1; ++pane)
+            loadPane(*manager_, pane, manager_->panes[pane].kind, manager_->panes[pane].index);
+        drawArea(*manager_, carPane0Area, -1);
+        drawArea(*manager_, carPane1Area, -1);
+        drawArea(*manager_, messageArea, -1);
+    }
+    // True when the last subject moved every car.
+    bool allMoved() const { return fs::exists(to_ / names_.front()) && fs::exists(to_ / names_.back()) &&
+                                   !fs::exists(from_ / names_.front()); }
+    const std::string& message() const { return manager_->messageLine; }
+
+private:
+    fs::path from_, to_;
+    std::vector<std::string> names_;
+    std::unique_ptr<Manager> manager_ = std::make_unique<Manager>();
+};
+
+struct DiskFolders {
+    ScratchFolder scratch{"wrenbay-bench-"};
+    fs::path a = scratch.folder("a");
+    fs::path b = scratch.folder("b");
+};
+
+template <typename Subject, typename Floor>
+void runSideBySide(benchmark::State& state, MoveBench& bench, Subject subject, Floor floor) {
+    bench::sideBySide(state, [&] { bench.prepare(); }, subject, floor);
     state.SetItemsProcessed(state.iterations() * carCount * 8);
 }
 
-void BM_mv(benchmark::State& state) {
-    Folders folders;
-    for (auto _ : state) {
-        const bool second = filesInSecond(folders);
-        const std::string command = "mv " + folders.folder(second).string() + "/* " + folders.folder(!second).string();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("mv failed");
+void BM_moveCarsWithinOneFileSystem(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] {
+        bench.moveCars();
+        if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
+    }, [&] { bench.renameAll(); });
+}
+
+void BM_moveBatchWithinOneFileSystem(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] {
+        bench.moveBatch();
+        if (!bench.allMoved()) state.SkipWithError("not every file moved");
+    }, [&] { bench.renameAll(); });
+}
+
+// The two folder syncs a move owes, on top of the renames.
+void BM_renameAndSyncBothFolders(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] { bench.renameAllAndSyncBothFolders(); }, [&] { bench.renameAll(); });
+}
+
+// Reloading and redrawing both panes after a move, against the renames.
+void BM_reloadAndRedrawBothPanes(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] {
+        bench.renameAll();
+        bench.reloadAndRedraw();
+    }, [&] { bench.renameAll(); });
+}
+
+void acrossFileSystems(benchmark::State& state, bool batchOnly) {
+    DiskFolders disk;
+    MemoryFolder memory;
+    const bool toMemory = state.range(0) == 1;
+    if (memory.path().empty() || deviceOf(memory.path()) == deviceOf(disk.a)) {
+        state.SkipWithError("no /dev/shm on a file system of its own");
+        return;
     }
-    state.SetItemsProcessed(state.iterations() * carCount * 8);
+    MoveBench bench(toMemory ? disk.a : memory.path(), toMemory ? memory.path() : disk.a);
+    state.SetLabel(toMemory ? "disk to tmpfs" : "tmpfs to disk");
+    runSideBySide(state, bench, [&] {
+        if (batchOnly) bench.moveBatch();
+        else bench.moveCars();
+        if (!bench.allMoved()) state.SkipWithError("not every file moved");
+    }, [&] { bench.copyAndDeleteAll(); });
+}
+
+void BM_moveCarsAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, false); }
+void BM_moveBatchAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, true); }
+
+// 30 cars into a folder of 270: each new name is looked up in that folder.
+void BM_moveCarsIntoAFolderOf270(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b, fullFolderCars);
+    runSideBySide(state, bench, [&] {
+        bench.moveCars();
+        if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
+    }, [&] { bench.renameAll(); });
+}
+
+void BM_moveBatchIntoAFolderOf270(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b, fullFolderCars);
+    runSideBySide(state, bench, [&] {
+        bench.moveBatch();
+        if (!bench.allMoved()) state.SkipWithError("not every file moved");
+    }, [&] { bench.renameAll(); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_moveCars)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_posixCopyAndDelete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_moveOneFileLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_posixCopySyncAndDelete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_mv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_moveCarsWithinOneFileSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_moveBatchWithinOneFileSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_renameAndSyncBothFolders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_reloadAndRedrawBothPanes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_moveCarsAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveBatchAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveCarsIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveBatchIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 BENCHMARK_MAIN();
