@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,22 +75,6 @@ std::vector<std::string> writeCars(const fs::path& folder, char letter, int coun
     return names;
 }
 
-// A fresh folder in /dev/shm, removed afterwards; empty when there is none.
-class MemoryFolder {
-public:
-    MemoryFolder() {
-        char name[] = "/dev/shm/wrenbay-bench-XXXXXX";
-        if (mkdtemp(name) != nullptr) path_ = name;
-    }
-    ~MemoryFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 dev_t deviceOf(const fs::path& path) {
     struct stat status {};
@@ -251,13 +234,14 @@ void BM_reloadAndRedrawBothPanes(benchmark::State& state) {
 
 void acrossFileSystems(benchmark::State& state, bool batchOnly) {
     DiskFolders disk;
-    MemoryFolder memory;
+    const ScratchFolder memoryScratch("wrenbay-bench-", "/dev/shm");
+    const fs::path memory = memoryScratch.root();
     const bool toMemory = state.range(0) == 1;
-    if (memory.path().empty() || deviceOf(memory.path()) == deviceOf(disk.a)) {
+    if (!fs::is_directory(memory) || deviceOf(memory) == deviceOf(disk.a)) {
         state.SkipWithError("no /dev/shm on a file system of its own");
         return;
     }
-    MoveBench bench(toMemory ? disk.a : memory.path(), toMemory ? memory.path() : disk.a);
+    MoveBench bench(toMemory ? disk.a : memory, toMemory ? memory : disk.a);
     state.SetLabel(toMemory ? "disk to tmpfs" : "tmpfs to disk");
     runSideBySide(state, bench, [&] {
         if (batchOnly) bench.moveBatch();

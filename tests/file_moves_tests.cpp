@@ -63,30 +63,14 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-// A fresh folder in /dev/shm (a tmpfs), removed afterwards; empty when the
-// machine has none on a file system of its own.
-class MemoryFolder {
-public:
-    MemoryFolder() {
-        char name[] = "/dev/shm/wrenbay-moves-XXXXXX";
-        if (mkdtemp(name) != nullptr) path_ = name;
-    }
-    ~MemoryFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Two folders on one file system, and one on another where the machine has it.
 struct MoveFolders : ::testing::Test {
     ScratchFolder scratch{"wrenbay-moves-"};
     fs::path disk = scratch.folder("disk");
     fs::path near = scratch.folder("near");
-    MemoryFolder memory;
+    ScratchFolder memoryScratch{"wrenbay-moves-", "/dev/shm"};
+    fs::path memory = memoryScratch.root();
 
     void TearDown() override {
         failCopyNumber(0);
@@ -94,12 +78,12 @@ struct MoveFolders : ::testing::Test {
         failDeletionBelow("");
     }
     bool haveOtherFileSystem() const {
-        return !memory.path().empty() && deviceOf(memory.path()) != deviceOf(disk);
+        return fs::is_directory(memory) && deviceOf(memory) != deviceOf(disk);
     }
     // The destinations to try: the same file system, and another one when there is one.
     std::vector<fs::path> destinations() const {
         std::vector<fs::path> folders = {near};
-        if (haveOtherFileSystem()) folders.push_back(memory.path());
+        if (haveOtherFileSystem()) folders.push_back(memory);
         return folders;
     }
 };
@@ -134,8 +118,8 @@ TEST_F(MoveFolders, AcrossFileSystemsCopiesArriveWholeBeforeTheSourcesGo) {
     const std::string big(3 * 1024 * 1024 + 17, 'b');
     for (const bool toMemory : {true, false}) {
         SCOPED_TRACE(toMemory ? "disk to tmpfs" : "tmpfs to disk");
-        const fs::path from = toMemory ? disk : memory.path();
-        const fs::path to = toMemory ? memory.path() : disk;
+        const fs::path from = toMemory ? disk : memory;
+        const fs::path to = toMemory ? memory : disk;
         writeBytesTo(from / "CARABCD.RES", "resource");
         writeBytesTo(from / "STABCD.3SH", big);
         writeBytesTo(from / "EMPTY.CCF", "");
@@ -302,7 +286,7 @@ TEST_F(MoveFolders, CreationBelowABlockedFolderIsRefused) {
 // copy behind: the copy has no name until it is whole.
 TEST_F(MoveFolders, AMoveKilledPartWayLeavesNoTemporaryCopy) {
     if (!haveOtherFileSystem()) GTEST_SKIP() << "no tmpfs folder on a file system of its own";
-    const fs::path source = memory.path() / "STBIG.3SH";
+    const fs::path source = memory / "STBIG.3SH";
     {
         std::ofstream out(source, std::ios::binary);
         const std::string block(1 << 20, 'k');

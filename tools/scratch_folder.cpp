@@ -4,10 +4,11 @@
 #include <random>
 #include <system_error>
 
-ScratchFolder::ScratchFolder(const std::string& prefix) {
+ScratchFolder::ScratchFolder(const std::string& prefix) : ScratchFolder(prefix, std::filesystem::temp_directory_path()) {}
+
+ScratchFolder::ScratchFolder(const std::string& prefix, const std::filesystem::path& base) {
     namespace fs = std::filesystem;
     std::random_device random;
-    const fs::path base = fs::temp_directory_path();
     for (;;) {
         const fs::path candidate = base / (prefix + std::to_string(random()) + std::to_string(random()));
         std::error_code error;

@@ -9,6 +9,8 @@
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix = "wrenbay-");
+    // The same below another folder (a tmpfs such as /dev/shm, say).
+    ScratchFolder(const std::string& prefix, const std::filesystem::path& base);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
