@@ -3,10 +3,11 @@
 // - within one file system (two folders of the temporary folder): moveCars,
 //   and the batch of file moves alone, against rename(2) of the same files;
 // - across two file systems (a /dev/shm folder and the temporary folder, both
-//   ways): against a plain copy and delete of the same files;
+//   ways): against a plain copy and delete of the same files (and, into the
+//   disk, against copies each synced before its source goes);
 // - into a folder that already holds 270 cars: against rename(2).
-// Where the time goes: the two folder syncs that a move owes, and the reload
-// and redraw of both panes, each against rename(2) too.
+// Where the time goes: the look-ups of the new names, the two folder syncs that
+// a move owes, and the reload and redraw of both panes, each against rename(2).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -96,7 +97,7 @@ void syncFolder(const fs::path& folder) {
     close(fd);
 }
 
-bool plainCopyAndDelete(const std::string& from, const std::string& to) {
+bool plainCopyAndDelete(const std::string& from, const std::string& to, bool durable = false) {
     const int in = open(from.c_str(), O_RDONLY);
     if (in < 0) return false;
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -109,6 +110,7 @@ bool plainCopyAndDelete(const std::string& from, const std::string& to) {
     for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
         if (write(out, buffer, static_cast<std::size_t>(n)) != n) ok = false;
     close(in);
+    if (durable && fdatasync(out) != 0) ok = false;
     ok = close(out) == 0 && ok;
     if (ok) unlink(from.c_str());
     return ok;
@@ -158,6 +160,12 @@ public:
     void renameAll() {
         for (const std::string& name : names_) rename((from_ / name).c_str(), (to_ / name).c_str());
     }
+    // Each target looked up without regard to letter case, as every file
+    // operation does, before the renames.
+    void lookUpTargetsAndRenameAll() {
+        for (const std::string& name : names_) benchmark::DoNotOptimize(nativePath(filePath(to_.string(), name)));
+        renameAll();
+    }
     void renameAllAndSyncBothFolders() {
         renameAll();
         syncFolder(from_);
@@ -165,6 +173,11 @@ public:
     }
     void copyAndDeleteAll() {
         for (const std::string& name : names_) plainCopyAndDelete((from_ / name).string(), (to_ / name).string());
+    }
+    // The same with each copy on the disk (fdatasync) before its source goes.
+    void copySyncAndDeleteAll() {
+        for (const std::string& name : names_)
+            plainCopyAndDelete((from_ / name).string(), (to_ / name).string(), true);
     }
     // What moveCars does after the files have moved.
     void reloadAndRedraw() {
@@ -222,6 +235,13 @@ void BM_renameAndSyncBothFolders(benchmark::State& state) {
     runSideBySide(state, bench, [&] { bench.renameAllAndSyncBothFolders(); }, [&] { bench.renameAll(); });
 }
 
+// The look-ups of the new names, on top of the renames.
+void BM_lookUpTargetsAndRename(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b, static_cast<int>(state.range(0)));
+    runSideBySide(state, bench, [&] { bench.lookUpTargetsAndRenameAll(); }, [&] { bench.renameAll(); });
+}
+
 // Reloading and redrawing both panes after a move, against the renames.
 void BM_reloadAndRedrawBothPanes(benchmark::State& state) {
     DiskFolders disk;
@@ -232,7 +252,9 @@ void BM_reloadAndRedrawBothPanes(benchmark::State& state) {
     }, [&] { bench.renameAll(); });
 }
 
-void acrossFileSystems(benchmark::State& state, bool batchOnly) {
+enum class Across { moveCars, batch, batchAgainstDurableCopies };
+
+void acrossFileSystems(benchmark::State& state, Across what) {
     DiskFolders disk;
     const ScratchFolder memoryScratch("wrenbay-bench-", "/dev/shm");
     const fs::path memory = memoryScratch.root();
@@ -244,14 +266,21 @@ void acrossFileSystems(benchmark::State& state, bool batchOnly) {
     MoveBench bench(toMemory ? disk.a : memory, toMemory ? memory : disk.a);
     state.SetLabel(toMemory ? "disk to tmpfs" : "tmpfs to disk");
     runSideBySide(state, bench, [&] {
-        if (batchOnly) bench.moveBatch();
-        else bench.moveCars();
+        if (what == Across::moveCars) bench.moveCars();
+        else bench.moveBatch();
         if (!bench.allMoved()) state.SkipWithError("not every file moved");
-    }, [&] { bench.copyAndDeleteAll(); });
+    }, [&] {
+        if (what == Across::batchAgainstDurableCopies) bench.copySyncAndDeleteAll();
+        else bench.copyAndDeleteAll();
+    });
 }
 
-void BM_moveCarsAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, false); }
-void BM_moveBatchAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, true); }
+void BM_moveCarsAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, Across::moveCars); }
+void BM_moveBatchAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, Across::batch); }
+// Against copies that are each on the disk before their source goes.
+void BM_moveBatchAcrossFileSystemsAgainstSyncedCopies(benchmark::State& state) {
+    acrossFileSystems(state, Across::batchAgainstDurableCopies);
+}
 
 // 30 cars into a folder of 270: each new name is looked up in that folder.
 void BM_moveCarsIntoAFolderOf270(benchmark::State& state) {
@@ -277,9 +306,11 @@ void BM_moveBatchIntoAFolderOf270(benchmark::State& state) {
 BENCHMARK(BM_moveCarsWithinOneFileSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveBatchWithinOneFileSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_renameAndSyncBothFolders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_lookUpTargetsAndRename)->Arg(0)->Arg(fullFolderCars)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_reloadAndRedrawBothPanes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveCarsAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveBatchAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstSyncedCopies)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveCarsIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveBatchIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
