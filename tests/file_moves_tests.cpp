@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,6 +181,29 @@ TEST_F(MoveFolders, RefusedPairsChangeNothing) {
             fs::remove(to / "GOOD.RES");
         }
     }
+}
+
+// A move of more files than the process may hold open at once: every copy
+// stays open until it is named, so they are made in groups.
+TEST_F(MoveFolders, ManyFilesAcrossFileSystemsStayWithinTheDescriptorLimit) {
+    if (!haveOtherFileSystem()) GTEST_SKIP() << "no tmpfs folder on a file system of its own";
+    std::vector<std::string> names;
+    for (int i = 0; i < 400; ++i) {
+        names.push_back("F" + std::to_string(i) + ".RES");
+        writeBytesTo(disk / names.back(), names.back());
+    }
+    std::vector<FileMove> moves = pairs(disk, memory, names);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_max, 300);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    moveFiles(moves);
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    for (const FileMove& move : moves) EXPECT_EQ(move.outcome, MoveOutcome::moved) << move.source;
+    EXPECT_EQ(bytesOf(memory / names.back()), names.back());
+    EXPECT_TRUE(namesIn(disk).empty());
 }
 
 // One file reached under two spellings, two targets that would be one file on

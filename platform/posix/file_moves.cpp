@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <map>
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int temporaryNameTries = 100;
+// An unnamed copy stays open until it is named: so many at a time keep a
+// large move well within the process's descriptor limit.
+constexpr std::size_t copiesAtOnce = 128;
 constexpr std::time_t staleCopySeconds = 60 * 60;
 
 struct Identity {
@@ -127,6 +131,36 @@ bool syncFolder(const std::string& folder) {
     return good;
 }
 
+// Writes the copies, makes them durable together and gives them their names;
+// the folders they went into are added to `folders`.
+void writeAndName(std::span<Copy> copies, std::set<std::string>& folders) {
+    for (Copy& copy : copies) {
+        const bool good = startCopy(copy) && copyContents(copy.in, copy.out, copy.pair->fault) &&
+                          fchmod(copy.out, copy.pair->mode) == 0;
+        if (!good) {
+            discardCopy(copy);
+            continue;
+        }
+        close(copy.in);
+        copy.in = -1;
+    }
+    // Every copy's writing starts before the first wait, so they reach the
+    // disk together.
+    for (Copy& copy : copies)
+        if (copy.pair) sync_file_range(copy.out, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (Copy& copy : copies)
+        if (copy.pair && fdatasync(copy.out) != 0) discardCopy(copy);
+    for (Copy& copy : copies) {
+        if (!copy.pair) continue;
+        if (!nameCopy(copy)) {
+            discardCopy(copy);
+            continue;
+        }
+        closeCopy(copy);
+        folders.insert(parentFolder(copy.pair->to));
+    }
+}
+
 // The pairs that may move: each source a regular file, no path reached twice.
 std::vector<Pair> checkedPairs(std::span<FileMove> moves) {
     std::vector<Pair> pairs;
@@ -181,27 +215,10 @@ void moveFiles(std::span<FileMove> moves) {
         }
     }
 
-    for (Copy& copy : copies) {
-        const bool good = startCopy(copy) && copyContents(copy.in, copy.out, copy.pair->fault) &&
-                          fchmod(copy.out, copy.pair->mode) == 0;
-        if (!good) discardCopy(copy);
-    }
-    // Every copy's writing starts before the first wait, so they reach the
-    // disk together.
-    for (Copy& copy : copies)
-        if (copy.pair) sync_file_range(copy.out, 0, 0, SYNC_FILE_RANGE_WRITE);
-    for (Copy& copy : copies)
-        if (copy.pair && fdatasync(copy.out) != 0) discardCopy(copy);
     std::set<std::string> targetFolders;
-    for (Copy& copy : copies) {
-        if (!copy.pair) continue;
-        if (!nameCopy(copy)) {
-            discardCopy(copy);
-            continue;
-        }
-        closeCopy(copy);
-        targetFolders.insert(parentFolder(copy.pair->to));
-    }
+    for (std::size_t first = 0; first < copies.size(); first += copiesAtOnce)
+        writeAndName(std::span<Copy>(copies).subspan(first, std::min(copiesAtOnce, copies.size() - first)),
+                     targetFolders);
     std::set<std::string> unsynced;
     for (const std::string& folder : targetFolders)
         if (!syncFolder(folder)) unsynced.insert(folder);
