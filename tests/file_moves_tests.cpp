@@ -384,6 +384,7 @@ TEST(RemoveFolderTree, RemovesEverythingBelowAndFollowsNoLink) {
     fs::permissions(tree / "deep" / "locked.txt", fs::perms::owner_read);
     fs::create_directory_symlink(root / "outside", tree / "deep" / "folder-link");
     fs::create_symlink(root / "outside" / "KEEP.TXT", tree / "file-link");
+    fs::permissions(tree / "deep", fs::perms::owner_read | fs::perms::owner_exec);
 
     EXPECT_EQ(removeFolderTree(folder.path() + "\\UNPACK-1"), 0);
 

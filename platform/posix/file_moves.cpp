@@ -249,6 +249,9 @@ int removeFolderTree(std::string_view path) {
     // Folders still to empty, deepest last; each removed after its contents.
     std::vector<std::string> folders = {*native};
     for (std::size_t i = 0; i < folders.size(); ++i) {
+        // An unpacked archive may have made a folder read-only; its entries
+        // could not go otherwise.
+        if (lstat(folders[i].c_str(), &status) == 0) chmod(folders[i].c_str(), (status.st_mode & 07777) | S_IRWXU);
         DIR* listing = opendir(folders[i].c_str());
         if (!listing) continue;
         std::vector<std::string> files;

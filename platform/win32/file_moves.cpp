@@ -167,8 +167,10 @@ int removeFolderTree(std::string_view path) {
         }
     }
     int result = 0;
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        SetFileAttributesW(folder->c_str(), FILE_ATTRIBUTE_DIRECTORY);
         if (!RemoveDirectoryW(folder->c_str())) result = static_cast<int>(GetLastError());
+    }
     return result;
 }
 

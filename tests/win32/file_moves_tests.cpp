@@ -191,6 +191,7 @@ WIN_TEST(removeFolderTreeRemovesEverythingBelow) {
     CHECK(writeRaw(tree + "\\CARABCD.RES", "car"));
     CHECK(writeRaw(tree + "\\deep\\README.TXT", "read me"));
     CHECK(setAttributes(tree + "\\deep\\README.TXT", FILE_ATTRIBUTE_READONLY));
+    CHECK(setAttributes(tree + "\\deep", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
     CHECK(writeRaw(folder.at("KEEP.TXT"), "kept"));
     CHECK_EQ(removeFolderTree(folder.at("UNPACK-1")), 0);
     CHECK(!exists(tree));
