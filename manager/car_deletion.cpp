@@ -3,7 +3,7 @@
 #include "manager/car_deletion.h"
 
 #include <array>
-#include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,11 +36,13 @@ int deleteCarFiles(const CarEntry& car, const std::string& folder) {
 // The upper-cased ids of the selected cars that the junk garage already holds,
 // separated by blanks.
 std::string idsAlreadyIn(const CarList& list, const std::string& junkFolder, int& count) {
-    const std::set<std::string> held = carIdsInFolder(junkFolder);
+    const std::vector<std::string> held = carIdsInFolder(junkFolder);
     std::string ids;
     count = 0;
     for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
-        if (list.cars[i].selected == 0 || held.count(lowerCase(list.cars[i].id)) == 0) continue;
+        if (list.cars[i].selected == 0 ||
+            std::find(held.begin(), held.end(), lowerCase(list.cars[i].id)) == held.end())
+            continue;
         ids += (ids.empty() ? "" : " ") + upperCase(list.cars[i].id);
         ++count;
     }

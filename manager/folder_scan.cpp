@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
@@ -74,11 +75,12 @@ std::string carIdOfFile(std::string_view fileName) {
     return n.substr(idStart, 4);
 }
 
-std::set<std::string> carIdsInFolder(const std::string& folder) {
-    std::set<std::string> ids;
+std::vector<std::string> carIdsInFolder(const std::string& folder) {
+    std::vector<std::string> ids;
     if (folder.empty()) return ids;
+    std::unordered_set<std::string> seen;
     for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
-        if (std::string id = carIdOfFile(e); !id.empty()) ids.insert(std::move(id));
+        if (std::string id = carIdOfFile(e); !id.empty() && seen.insert(id).second) ids.push_back(std::move(id));
     return ids;
 }
 

@@ -2,7 +2,6 @@
 // the garages, and the display name from a car's resource file.
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +25,8 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
 // The id (lower case) that the folder scan gives to a file of this name, "" for
 // a file that belongs to no car.
 std::string carIdOfFile(std::string_view fileName);
-// The ids of the cars whose files lie in the folder.
-std::set<std::string> carIdsInFolder(const std::string& folder);
+// The ids of the cars whose files lie in the folder, each once, in listing order.
+std::vector<std::string> carIdsInFolder(const std::string& folder);
 // The names of the files in the folder that the scan gives to the car `id`, in
 // listing order.
 std::vector<std::string> carFilesInFolder(const std::string& folder, const std::string& id);

@@ -35,6 +35,11 @@ std::string environmentVariable(std::string_view) { return ""; }
 std::string homeFolder() { return ""; }
 bool sameFile(std::string_view, std::string_view) { return false; }
 std::string nativePath(std::string_view path) { return std::string(path); }
+int removeFolderTree(std::string_view) { return 2; }
+void removeStaleCopies(std::string_view) {}
+void moveFiles(std::span<FileMove> moves) {
+    for (FileMove& move : moves) move.outcome = MoveOutcome::notCopied;
+}
 
 int openFile(File&, std::string_view, FileMode) { return 2; }
 void closeFile(File& file) { file.handle = 0; }
@@ -50,5 +55,6 @@ bool commandArgument(std::string_view, bool, std::string&) { return false; }
 
 void failCopyNumber(int) {}
 void failCreationBelow(std::string_view) {}
+void failDeletionBelow(std::string_view) {}
 
 #pragma clang attribute pop
