@@ -55,8 +55,8 @@ std::vector<std::string> writeCars(const fs::path& folder, char letter, int coun
     std::vector<std::string> names;
     const std::vector<char> bytes(40000, 'x');
     for (int c = 0; c < count; ++c) {
-        char id[8];
-        std::snprintf(id, sizeof id, "%c%03d", letter, c);
+        char id[16];
+        std::snprintf(id, sizeof id, "%c%03d", letter, c % 1000);
         for (const FileKind& kind : fileKinds) {
             const std::string name = std::string(kind.prefix) + id + kind.suffix;
             names.push_back(name);
