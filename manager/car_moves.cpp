@@ -3,8 +3,6 @@
 // a failed copy never loses a source file.
 #include "manager/car_moves.h"
 
-#include <utility>
-
 #include "manager/car_author.h"
 #include "manager/car_list.h"
 #include "manager/folder_scan.h"
@@ -67,8 +65,12 @@ std::string filePath(const std::string& folder, const std::string& name) {
 MoveReport moveCarFiles(const std::vector<CarMove>& cars) {
     MoveReport report;
     std::vector<FileMove> files;
-    // Per car, where its files lie in `files`; none for a car that stays whole.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    // Per car, where its files lie in `files`; a car that stays whole has none.
+    struct Span {
+        std::size_t first = 0, end = 0;
+        bool kept = false;
+    };
+    std::vector<Span> spans;
     for (const CarMove& move : cars) {
         const CarEntry& car = *move.car;
         const int count = car.fileCount < maxFilesPerCar ? car.fileCount : maxFilesPerCar;
@@ -76,20 +78,19 @@ MoveReport moveCarFiles(const std::vector<CarMove>& cars) {
         // the root, where no pane shows the files again.
         if (move.fromFolder.empty() || move.toFolder.empty() || namesCollide(car, count)) {
             report.notCopied += count;
-            spans.emplace_back(0, 0);
+            spans.push_back(Span{0, 0, true});
             continue;
         }
-        spans.emplace_back(files.size(), files.size() + static_cast<std::size_t>(count));
+        spans.push_back(Span{files.size(), files.size() + static_cast<std::size_t>(count), false});
         for (int f = 1; f <= count; ++f)
             files.push_back(FileMove{filePath(move.fromFolder, car.files[f]), filePath(move.toFolder, car.files[f])});
     }
     moveFiles(files);
 
     for (std::size_t c = 0; c < cars.size(); ++c) {
-        const auto [first, end] = spans[c];
-        if (first == end && cars[c].car->fileCount != 0) continue;
+        if (spans[c].kept) continue;
         bool whole = true;
-        for (std::size_t f = first; f < end; ++f) {
+        for (std::size_t f = spans[c].first; f < spans[c].end; ++f) {
             if (files[f].outcome == MoveOutcome::moved) continue;
             whole = false;
             ++(files[f].outcome == MoveOutcome::notDeleted ? report.notDeleted : report.notCopied);
