@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "manager/screen_geometry.h"
 #include "platform/platform.h"
 #include "tools/resource_writer.h"
+#include "tools/shape_writer.h"
 #include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +68,12 @@ std::vector<std::string> writeCars(const fs::path& folder, char letter, int coun
                 gnam.push_back(0);
                 gnam.resize(kind.size, 0);
                 writeResourceFile((folder / name).string(), {{"gnam", gnam}});
+            } else if (std::string(kind.suffix) == ".3SH") {
+                // A real shape, so that the panes can cache its icon.
+                std::vector<std::uint8_t> shape = encodeCarShapeFile(makeCarShape(static_cast<std::uint32_t>(c)));
+                shape.resize(std::max(shape.size(), kind.size), 0);
+                std::ofstream(folder / name, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(shape.data()), static_cast<std::streamsize>(shape.size()));
             } else if (std::string(kind.suffix) == ".CCF") {
                 std::ofstream(folder / name, std::ios::binary) << "author=Bench Author\r\n";
             } else {
@@ -124,7 +132,11 @@ public:
         openScreen(1024, 768);
         names_ = writeCars(from_, 'b', carCount);
         if (carsAlreadyThere > 0) writeCars(to_, 'z', carsAlreadyThere);
-        manager_->dataFolder = from_.parent_path().string() + "/";  // no icon folder there
+        // Icons are rendered with the shipped material table and cached in
+        // the data folder's icon folder as the panes draw them.
+        fs::create_directories(data_.root() / "icons");
+        fs::copy_file(fs::path(WRENBAY_SOURCE_DIR) / "data" / "defmat.txt", data_.root() / "defmat.txt");
+        manager_->dataFolder = data_.path() + "/";
         Settings& s = manager_->settings;
         s.gameFolder = from_.string();
         s.garages[1] = {from_.string(), "from"};
@@ -195,6 +207,7 @@ public:
 private:
     fs::path from_, to_;
     std::vector<std::string> names_;
+    ScratchFolder data_{"wrenbay-bench-data-"};
     std::unique_ptr<Manager> manager_ = std::make_unique<Manager>();
 };
 
