@@ -144,12 +144,24 @@ void writeAndName(std::span<Copy> copies, std::set<std::string>& folders) {
         close(copy.in);
         copy.in = -1;
     }
-    // Every copy's writing starts before the first wait, so they reach the
-    // disk together.
+    // Every copy's writing starts before any wait; then one syncfs per file
+    // system makes them durable together with a single flush of its disk,
+    // where an fdatasync of each would flush it once per file. (It reports a
+    // failed write back since Linux 5.8.)
     for (Copy& copy : copies)
         if (copy.pair) sync_file_range(copy.out, 0, 0, SYNC_FILE_RANGE_WRITE);
-    for (Copy& copy : copies)
-        if (copy.pair && fdatasync(copy.out) != 0) discardCopy(copy);
+    std::map<dev_t, bool> synced;  // per file system: whether its syncfs succeeded
+    for (Copy& copy : copies) {
+        if (!copy.pair) continue;
+        struct stat status;
+        bool durable = fstat(copy.out, &status) == 0;
+        if (durable) {
+            const auto [entry, first] = synced.emplace(status.st_dev, false);
+            if (first) entry->second = syncfs(copy.out) == 0;
+            durable = entry->second;
+        }
+        if (!durable) discardCopy(copy);
+    }
     for (Copy& copy : copies) {
         if (!copy.pair) continue;
         if (!nameCopy(copy)) {
