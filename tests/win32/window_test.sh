@@ -25,10 +25,21 @@ echo_tool=$windows/tests/win32/win32_echo.exe
 caption='Wrenbay echo'
 window_appear_seconds=30
 window_need_built "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"
-window_need_installed wine xprop "$convert"
+window_need_installed wine xprop xmodmap "$convert"
 
 out=$work/app.out  # what the echo program, then wrenbay.exe, writes
 window_start_xvfb
+
+# Characters outside the keyboard map: xdotool would lend each a spare keycode
+# for the moment of its press, and wine, which learns of the new mapping only
+# afterwards, now and then loses that press. Each gets a keycode of its own
+# before wine starts, so nothing is remapped while the tests type.
+typed_keysyms=(eacute udiaeresis sterling ntilde agrave EuroSign)
+read -r -a spare_keycodes <<<"$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 {print $2}' | tail -n ${#typed_keysyms[@]} | tr '\n' ' ')"
+[ ${#spare_keycodes[@]} = ${#typed_keysyms[@]} ] || window_fail "no ${#typed_keysyms[@]} spare keycodes to map"
+for i in "${!typed_keysyms[@]}"; do
+    xmodmap -e "keycode ${spare_keycodes[$i]} = ${typed_keysyms[$i]}" || window_fail "could not map ${typed_keysyms[$i]}"
+done
 
 # A Windows console program ends its lines with CR LF.
 lines() { tr -d '\r' <"$out"; }
@@ -38,14 +49,6 @@ wait_line() {
         sleep 0.1
     done
     window_fail "no line '$1'"
-}
-# True when the line shows within 5 seconds.
-line_arrives() {
-    for _ in $(seq 50); do
-        lines | grep -qxF "$1" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 mark() { lines | wc -l; }
 lines_since() { lines | tail -n +$(($1 + 1)) | grep "^$2 " || true; }
@@ -104,33 +107,18 @@ xdotool mousemove --window "$wid" 50 60
 wait_line "mouse 50 60 0 0"
 m=$(mark)
 xdotool key a b shift+a 1 space ctrl+a ctrl+q Return KP_Enter Escape BackSpace Tab \
-    Up Down Left Right Home End Delete
-wait_line "key 255 83"
-# xdotool lends eacute a spare keycode; wine may take in the new mapping only
-# after the first press, so a press lost that way is sent once more.
-xdotool key eacute
-line_arrives "key 130" || xdotool key eacute
+    Up Down Left Right Home End Delete eacute
 wait_line "key 130"
 expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 17" "key 13" "key 13" \
     "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
     "key 255 79" "key 255 83" "key 130"
 
-# Typed text outside ASCII arrives in code page 437; characters it lacks do not arrive.
-# xdotool lends a spare keycode to each of these keysyms in turn, so each is
-# typed once the one before has arrived.
-for typed in "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
-    read -r keysym byte <<<"$typed"
-    m=$(mark)
-    xdotool key "$keysym"
-    wait_line "key $byte"
-    expect_lines "$m" key "key $byte"
-done
+# Typed text outside ASCII arrives in code page 437; characters it lacks do
+# not arrive (the euro sign, typed before z, would come before it).
 m=$(mark)
-xdotool key EuroSign
-sleep 0.5
-xdotool key z
+xdotool key udiaeresis sterling ntilde agrave EuroSign z
 wait_line "key 122"
-expect_lines "$m" key "key 122"
+expect_lines "$m" key "key 129" "key 156" "key 164" "key 133" "key 122"
 
 echo_check_held_keys
 
@@ -168,8 +156,9 @@ close_and_expect_exit
 start_echo busy 'Z:'"${work//\//\\}"'\wake' 120
 wait_line busy
 xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
+# The keys and the close request are all with the X server before the wake
+# file exists, so the program meets them in one pump.
 "$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
-sleep 0.5
 touch "$work/wake"
 wait_line closed
 [ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || window_fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
@@ -199,21 +188,25 @@ expect_saved_exit() {
     cp "$work/before.cfg" wrenbay.cfg
 }
 
+# Waits until the window shows the headless rendering of the first frame.
+expect_first_frame() {
+    local diff=unknown
+    for _ in $(seq 50); do
+        window_screenshot "$work/window.png" && diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
+        [ "$diff" = 0 ] && return 0
+        sleep 0.2
+    done
+    window_fail "the window differs from the headless frame in $diff pixels"
+}
+
 xdotool mousemove 1270 1010  # off the window: no row is highlighted
 start_wrenbay
-diff=unknown
-for _ in $(seq 50); do
-    sleep 0.2
-    window_screenshot "$work/window.png" || continue
-    diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
-    [ "$diff" = 0 ] && break
-done
-[ "$diff" = 0 ] || window_fail "the window differs from the headless frame in $diff pixels"
+expect_first_frame
 xdotool key Escape
 expect_saved_exit "Esc"
 
 start_wrenbay
-sleep 0.5
+expect_first_frame
 "$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
 echo "PASS: Windows window test"
