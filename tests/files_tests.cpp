@@ -14,26 +14,12 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or with nullopt removes) an environment variable for one test.
-struct ScopedVariable {
-    std::string name;
-    std::optional<std::string> saved;
-    ScopedVariable(std::string variable, std::optional<std::string> value) : name(std::move(variable)) {
-        if (const char* old = std::getenv(name.c_str())) saved = old;
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-    ~ScopedVariable() {
-        if (saved) setenv(name.c_str(), saved->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-};
 
 void writeBytesTo(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());

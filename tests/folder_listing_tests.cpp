@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -59,18 +60,6 @@ Names sorted(Names names) {
     return names;
 }
 
-struct ScopedVariable {
-    std::string name;
-    std::optional<std::string> saved;
-    ScopedVariable(std::string variable, const std::string& value) : name(std::move(variable)) {
-        if (const char* old = std::getenv(name.c_str())) saved = old;
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (saved) setenv(name.c_str(), saved->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-};
 
 const Names plainFiles{"CAR.RES", "CARCOUN.RES", "STABCD.3SH", "carabc.res", "game2.p3s",
                        "linkfile", "readme", "stab.3sh", "stabcde.3sh", "x"};

@@ -10,15 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "car_operations_fixture.h"
 #include "manager/main_loop.h"
 #include "manager/repository_fetch.h"
 #include "manager/settings.h"
+#include "tools/one_shot_http_server.h"
 #include "tools/sample_cars.h"
 
 namespace {
@@ -302,48 +298,6 @@ TEST(StartUpUpdate, StartingTheProgramFetchesEveryListWhenTheModeSaysSo) {
     headlessReset();
 }
 
-namespace {
-
-// A one-connection HTTP server on 127.0.0.1 that answers every request with
-// the given status line and body; the port is chosen by the system.
-class OneShotHttpServer {
-public:
-    OneShotHttpServer(std::string status, std::string body) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 1) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, status = std::move(status), body = std::move(body)] {
-            const int connection = accept(listener_, nullptr, nullptr);
-            if (connection < 0) return;
-            char request[4096];
-            [[maybe_unused]] const ssize_t got = recv(connection, request, sizeof request, 0);
-            const std::string answer = "HTTP/1.0 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-            [[maybe_unused]] const ssize_t sent = send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-            close(connection);
-        });
-    }
-    ~OneShotHttpServer() {
-        if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);
-        if (thread_.joinable()) thread_.join();
-        if (listener_ >= 0) close(listener_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    bool ready() const { return port_ != 0; }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-}  // namespace
 
 TEST_F(FetchFixture, AnHttpErrorAnswerIsAFailedFetchAndKeepsTheCachedList) {
     OneShotHttpServer server("404 Not Found", "<html>no such list</html>");

@@ -15,6 +15,7 @@
 #include "manager/startup_folders.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tools/scoped_variable.h"
 #include "tools/sample_cars.h"
 
 namespace fs = std::filesystem;
@@ -22,29 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-void setVariable(const std::string& name, const std::optional<std::string>& value) {
-#ifdef _WIN32
-    _putenv_s(name.c_str(), value ? value->c_str() : "");
-#else
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
-#endif
-}
-
-// Sets or unsets an environment variable for one test and restores it after.
-class ScopedVariable {
-public:
-    ScopedVariable(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str())) old_ = old;
-        setVariable(name_, value);
-    }
-    ~ScopedVariable() { setVariable(name_, old_); }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 void touch(const std::string& path) {
     std::ofstream out(path, std::ios::binary);

@@ -6,6 +6,8 @@
 #include "platform/common/cp437.h"
 #include "platform/common/window_rules.h"
 #include "platform/win32/native_path.h"
+#include "platform/win32/resource_ids.h"
+#include "platform/win32/text_screen.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
@@ -109,7 +111,8 @@ bool registerWindowClass() {
         windowClass.lpfnWndProc = windowProcedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WRENBAY_ICON_ID));
+        if (!windowClass.hIcon) windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
         windowClass.lpszClassName = windowClassName;
         return RegisterClassExW(&windowClass) != 0;
     }();
@@ -133,6 +136,7 @@ void closeWindow() {
 bool openWindow(int width, int height, int scale) {
     if (width <= 0 || height <= 0 || !registerWindowClass()) return false;
     Win32State& state = win32State();
+    closeTextScreen();
     closeWindow();
     RECT outer{0, 0, width * scale, height * scale};
     AdjustWindowRectEx(&outer, windowStyle, FALSE, 0);
