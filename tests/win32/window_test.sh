@@ -25,7 +25,7 @@ echo_tool=$windows/tests/win32/win32_echo.exe
 caption='Wrenbay echo'
 window_appear_seconds=30
 window_need_built "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"
-window_need_installed wine xprop xmodmap "$convert"
+window_need_installed wine xprop xmodmap xset "$convert"
 
 out=$work/app.out  # what the echo program, then wrenbay.exe, writes
 window_start_xvfb
@@ -40,6 +40,8 @@ read -r -a spare_keycodes <<<"$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 {
 for i in "${!typed_keysyms[@]}"; do
     xmodmap -e "keycode ${spare_keycodes[$i]} = ${typed_keysyms[$i]}" || window_fail "could not map ${typed_keysyms[$i]}"
 done
+# A press that the loaded machine releases late must not repeat.
+xset r off || window_fail "could not turn off key repeat"
 
 # A Windows console program ends its lines with CR LF.
 lines() { tr -d '\r' <"$out"; }
@@ -115,10 +117,17 @@ expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 
 
 # Typed text outside ASCII arrives in code page 437; characters it lacks do
 # not arrive (the euro sign, typed before z, would come before it).
+for typed in "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
+    read -r keysym byte <<<"$typed"
+    m=$(mark)
+    xdotool key "$keysym"
+    wait_line "key $byte"
+    expect_lines "$m" key "key $byte"
+done
 m=$(mark)
-xdotool key udiaeresis sterling ntilde agrave EuroSign z
+xdotool key EuroSign z
 wait_line "key 122"
-expect_lines "$m" key "key 129" "key 156" "key 164" "key 133" "key 122"
+expect_lines "$m" key "key 122"
 
 echo_check_held_keys
 
