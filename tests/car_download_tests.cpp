@@ -14,25 +14,29 @@
 #include "manager/folder_scan.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
+#include "tools/zip_writer.h"
 
 namespace {
 
 constexpr const char* unzipTemplate = "unzip -o $zipfile -d $targetdir";
 
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+// A value as the platform's command line quotes it: single quotes for
+// /bin/sh, double quotes for cmd.exe (the values here need no escapes).
+std::string quotedValue(const std::string& text) {
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
+    return "'" + text + "'";
+#endif
 }
 
 // Zips every file of folder (names only) into archive.
 void zipFolder(const fs::path& folder, const fs::path& archive) {
-    const fs::path made = archive.parent_path() / "making.zip";
-    fs::remove(made);
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && zip -q -X " +
-                                shellQuoted(made.string()) + " * > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::rename(made, archive);
+    std::vector<ZipMember> members;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) members.emplace_back(entry.path().filename().string(), readWhole(entry.path()));
+    std::sort(members.begin(), members.end());
+    ASSERT_TRUE(writeZip(archive.string(), members)) << archive;
 }
 
 std::vector<std::string> fileNames(const CarEntry& car) {
@@ -72,7 +76,7 @@ struct DownloadFixture : ::testing::Test {
     }
     void TearDown() override { resetInput(); }
 
-    std::string urlOf(const std::string& archive) const { return "file://" + (remote / archive).string(); }
+    std::string urlOf(const std::string& archive) const { return fileUrl(remote / archive); }
 
     // Publishes the archives and writes the cached list of repository 1, then
     // shows it in pane 0 with every car selected.
@@ -120,7 +124,7 @@ TEST(ExtractorCommand, FillsThePlaceholdersWithQuotedArguments) {
     TempFolder temp;
     const std::string zip = (temp.root() / "download-a.zip").string();
     const std::string dir = temp.folder("dest").string();
-    const std::string qz = "'" + zip + "'", qd = "'" + dir + "'";
+    const std::string qz = quotedValue(zip), qd = quotedValue(dir);
     for (const auto& [templ, expected] : {
              std::pair<std::string, std::string>{"unzip -o $zipfile -d $targetdir", "unzip -o " + qz + " -d " + qd},
              {"x $targetdir $zipfile", "x " + qd + " " + qz},
@@ -146,7 +150,7 @@ TEST(ExtractorCommand, PlaceholdersInsideAValueStayThere) {
     const std::string dir = temp.folder("d$zipfile").string();
     std::string command;
     ASSERT_TRUE(extractorCommand("x $zipfile $targetdir", zip, dir, command));
-    EXPECT_EQ(command, "x '" + zip + "' '" + dir + "'");
+    EXPECT_EQ(command, "x " + quotedValue(zip) + " " + quotedValue(dir));
 }
 
 TEST(ExtractorCommand, AValueBeginningWithADashIsNotPassed) {

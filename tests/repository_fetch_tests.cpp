@@ -19,8 +19,6 @@
 
 namespace {
 
-std::string fileUrl(const fs::path& path) { return "file://" + path.string(); }
-
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }

@@ -1,7 +1,7 @@
 // A stand-in Windows program for the tests under wine: built as curl.exe and
 // unzip.exe, it runs the Linux program of its own name (/usr/bin/curl,
 // /usr/bin/unzip) with the same arguments, each Windows path among them
-// ("C:\...", ".\...", "..\...", "file://C:\...") turned into the Linux path
+// ("C:\...", ".\...", "..\...", "file:///C:/...") turned into the Linux path
 // that wine gives it. So the Windows program's commands go through cmd.exe as
 // on Windows and the real tools do the work. Its exit status is the tool's.
 #include <cstdio>
@@ -38,9 +38,9 @@ bool isWindowsPath(const std::wstring& text) {
 }
 
 std::wstring translated(const std::wstring& argument) {
-    constexpr std::wstring_view fileScheme = L"file://";
-    if (argument.rfind(fileScheme, 0) == 0 && isWindowsPath(argument.substr(fileScheme.size())))
-        return L"file://" + unixPath(argument.substr(fileScheme.size()));
+    for (const std::wstring scheme : {L"file:///", L"file://"})
+        if (argument.rfind(scheme, 0) == 0 && isWindowsPath(argument.substr(scheme.size())))
+            return L"file://" + unixPath(argument.substr(scheme.size()));
     return isWindowsPath(argument) ? unixPath(argument) : argument;
 }
 
