@@ -14,6 +14,7 @@
 #include "manager/folder_scan.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
+#include "tools/one_shot_http_server.h"
 #include "tools/zip_writer.h"
 
 namespace {
@@ -29,6 +30,23 @@ std::string quotedValue(const std::string& text) {
     return "'" + text + "'";
 #endif
 }
+
+// A stand-in extractor that prints each of its arguments as "[value]" on a
+// line of its own.
+std::string echoEachArgument(const std::string& arguments) {
+#ifdef _WIN32
+    return "for %a in (" + arguments + ") do @echo [%~a]";
+#else
+    return "printf '[%s]\\n' " + arguments;
+#endif
+}
+
+// A stand-in extractor that copies the archive into the target folder.
+#ifdef _WIN32
+constexpr const char* copyArchiveTemplate = "copy $zipfile $targetdir";
+#else
+constexpr const char* copyArchiveTemplate = "cp $zipfile $targetdir";
+#endif
 
 // Zips every file of folder (names only) into archive.
 void zipFolder(const fs::path& folder, const fs::path& archive) {
@@ -242,6 +260,7 @@ TEST_F(DownloadFixture, ExactlyThirtyTwoCarsAndGaragesHaveNoLimit) {
     EXPECT_EQ(m.carLists[1].count, 41);
 }
 
+#ifndef _WIN32  // POSIX backend only: a backslash inside a file name
 TEST_F(DownloadFixture, FailedAndOverwrittenCounts) {
     writeCar(w.garage, "okay", "Already here");
     loadPane(m, 1, garageKind, 1);
@@ -265,6 +284,7 @@ TEST_F(DownloadFixture, FailedAndOverwrittenCounts) {
     EXPECT_TRUE(hasNoCarFiles(w.garage, "nosl"));
     expectNoArchiveLeft();
 }
+#endif
 
 TEST_F(DownloadFixture, OnlySelectedCarsInListOrderAndTheResourceTestIgnoresCase) {
     loadPane(m, 1, garageKind, 2);
@@ -303,7 +323,7 @@ TEST_F(DownloadFixture, EmptyExtractorTemplateFetchesButUnpacksNothing) {
 }
 
 TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
-    m.settings.unzipCommand = "printf '[%s]\\n' $zipfile $targetdir";
+    m.settings.unzipCommand = echoEachArgument("$zipfile $targetdir");
     offer({{"abcd", "Alpha", "abc'd$(x).zip", true, ""}});
     const double start = clockSeconds();
     installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
@@ -313,16 +333,31 @@ TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
     expectNoArchiveLeft();
 
     // Only "$targetdir": the archive's path is not passed.
-    m.settings.unzipCommand = "printf '[%s]\\n' $targetdir";
+    m.settings.unzipCommand = echoEachArgument("$targetdir");
     installRepositoryCar(m, m.carLists[0].cars[1], gameFolderKind, 0);
     EXPECT_EQ(m.messageLine, "[" + w.game.string() + "]");
 
-    // Real unzip: its output lines joined by " : ".
+    // Real unzip: its output lines joined (by " : " or, once a line of the
+    // message grows long, by a line break: how soon depends on the paths).
     m.settings.unzipCommand = unzipTemplate;
     installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
     EXPECT_EQ(m.messageLine.rfind("Archive:", 0), 0u) << m.messageLine;
-    EXPECT_NE(m.messageLine.find(" : inflating: "), std::string::npos) << m.messageLine;
+    EXPECT_NE(m.messageLine.find("inflating: "), std::string::npos) << m.messageLine;
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+}
+
+TEST_F(DownloadFixture, AnArchiveServedOverHttpReachesTheExtractorWhole) {
+    const fs::path staging = w.temp.folder("staging");
+    writeCar(staging, "abcd", "Alpha");
+    zipFolder(staging, staging / "abcd.zip");
+    const std::string archive = readWhole(staging / "abcd.zip");
+    OneShotHttpServer server("200 OK", archive);
+    ASSERT_TRUE(server.ready());
+    offer({{"abcd", "Alpha", "", true, server.url("/cars/abcd.zip")}});
+    m.settings.unzipCommand = copyArchiveTemplate;
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1);
+    EXPECT_EQ(readWhole(w.garage / "download-abcd.zip"), archive);
+    expectNoArchiveLeft();
 }
 
 TEST_F(DownloadFixture, ASilentExtractorShowsNothingAndDoesNotPause) {
@@ -392,6 +427,7 @@ TEST_F(DownloadFixture, ZipNamesOfTheProgramsOwnFilesLeaveThemAlone) {
     EXPECT_EQ(readWhole(config / "repo.cri"), list);
 }
 
+#ifndef _WIN32  // POSIX backend only: quotes, bars and redirections inside file names
 TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     // Any command slipped in would run in this folder (or write a marker at
     // its absolute path); the test's current folder is restored afterwards.
@@ -431,6 +467,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
             << name;
     }
 }
+#endif
 
 TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
     EXPECT_EQ(archiveFileName("car-1_a.ZIP"), "car-1_a.ZIP");
@@ -439,6 +476,7 @@ TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
 
 // A template that puts the archive inside a larger quoted text of a nested
 // shell: a zip name from the list must still not run anything there.
+#ifndef _WIN32  // POSIX backend only: a template that runs /bin/sh
 TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
     const fs::path here = w.temp.folder("cwd");
     const fs::path previous = fs::current_path();
@@ -455,6 +493,7 @@ TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
     EXPECT_EQ(m.messageLine, "1 cars downloaded");
     expectNoArchiveLeft();
 }
+#endif
 
 TEST_F(DownloadFixture, FromAPublishedListToADroppedDownload) {
     // The list is published, fetched into "publishe.cri" when its pane opens

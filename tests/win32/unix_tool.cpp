@@ -62,10 +62,23 @@ std::wstring quotedArgument(const std::wstring& argument) {
     return quoted + L"\"";
 }
 
+// Copies the file to standard output and deletes it.
+void passOn(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    char block[4096];
+    DWORD got = 0, written = 0;
+    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0)
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), block, got, &written, nullptr);
+    CloseHandle(file);
+    DeleteFileW(path.c_str());
+}
+
 }  // namespace
 
-// wine does not wait for a Linux program it started: the program's end shows
-// as its exit status written by the shell into a file, which is waited for.
+// wine neither waits for a Linux program it started nor hands it our pipes: the
+// shell writes the program's output and then its exit status into files, and
+// once the status is there the output is passed on.
 int wmain(int argc, wchar_t** argv) {
     wchar_t self[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -77,10 +90,11 @@ int wmain(int argc, wchar_t** argv) {
     GetTempPathW(MAX_PATH + 1, temporary);
     const std::wstring status = std::wstring(temporary) + L"wrenbay-unix-tool-" +
                                 std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
-    const std::wstring statusUnix = unixPath(status);
-    if (statusUnix.empty()) return 126;
-    const std::wstring script =
-        L"\"$0\" \"$@\"; echo $? >'" + statusUnix + L".part' && mv '" + statusUnix + L".part' '" + statusUnix + L"'";
+    const std::wstring output = status + L".out";
+    const std::wstring statusUnix = unixPath(status), outputUnix = unixPath(output);
+    if (statusUnix.empty() || outputUnix.empty()) return 126;
+    const std::wstring script = L"\"$0\" \"$@\" >'" + outputUnix + L"'; echo $? >'" + statusUnix + L".part' && mv '" +
+                                statusUnix + L".part' '" + statusUnix + L"'";
     std::wstring line = quotedArgument(L"/bin/sh") + L" -c " + quotedArgument(script) + L" " +
                         quotedArgument(L"/usr/bin/" + name);
     for (int i = 1; i < argc; ++i) line += L" " + quotedArgument(translated(argv[i]));
@@ -106,6 +120,7 @@ int wmain(int argc, wchar_t** argv) {
             ReadFile(file, text, sizeof text - 1, &got, nullptr);
             CloseHandle(file);
             DeleteFileW(status.c_str());
+            passOn(output);
             return std::atoi(text);
         }
         Sleep(5);
