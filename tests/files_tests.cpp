@@ -1,5 +1,6 @@
-// Files on the POSIX platform: path mapping and letter case, existence, text
-// lines and bytes, copies, renames, the fault hooks, descriptors.
+// Files: path mapping and letter case, existence, text lines and bytes,
+// copies, renames, the fault hooks, descriptors; on the POSIX backend and,
+// where the cases hold there too, on the Windows one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_api.h"
+#endif
 #include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
@@ -47,8 +51,15 @@ std::vector<std::string> linesOf(std::string_view path) {
     return lines;
 }
 
+// The file descriptors (on Windows: the handles) the process holds open.
 int openDescriptors() {
+#ifdef _WIN32
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return static_cast<int>(count);
+#else
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+#endif
 }
 
 }  // namespace
@@ -65,7 +76,9 @@ TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
         const std::string path = folder.file(asked);
         EXPECT_TRUE(fileExists(path)) << asked;
         EXPECT_EQ(fileLength(path), static_cast<long long>(std::string(content).size())) << asked;
+#ifndef _WIN32  // the POSIX backend spells the path as found on disk
         EXPECT_EQ(nativePath(path), folder.file(expected)) << asked;
+#endif
         EXPECT_EQ(linesOf(path), std::vector<std::string>{content}) << asked;
     }
     // The same with backslashes all the way: the folder part is found too.
@@ -73,6 +86,7 @@ TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
     EXPECT_EQ(linesOf(dosPath), std::vector<std::string>{"inner"});
 }
 
+#ifndef _WIN32  // POSIX backend only: names that differ only in case
 TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
     ScratchFolder folder;
     writeBytesTo(folder.file("a.txt"), "lower");
@@ -82,6 +96,7 @@ TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
     const std::vector<std::string> either = linesOf(folder.file("A.txt"));
     EXPECT_TRUE(either == std::vector<std::string>{"lower"} || either == std::vector<std::string>{"upper"});
 }
+#endif
 
 TEST(LetterCase, NewFilesTakeTheSpellingOfAnExistingOne) {
     ScratchFolder folder;
@@ -119,20 +134,21 @@ TEST(Existence, FilesAndFolders) {
     ScratchFolder folder;
     writeBytesTo(folder.file("FILE.DAT"), "x");
     fs::create_directory(folder.file("Folder"));
+    std::vector<std::tuple<const char*, bool, bool>> cases = {
+        {"FILE.DAT", true, false},
+        {"file.dat", true, false},
+        {"Folder", false, true},
+        {"FOLDER", false, true},
+        {"missing", false, false},
+        {"FILE.DAT/below", false, false},
+    };
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_symlink(folder.file("FILE.DAT"), folder.file("filelink"));
     fs::create_symlink(folder.file("Folder"), folder.file("folderlink"));
     fs::create_symlink(folder.file("missing"), folder.file("broken"));
-    for (const auto& [name, isFile, isFolder] : {
-             std::tuple{"FILE.DAT", true, false},
-             {"file.dat", true, false},
-             {"filelink", true, false},
-             {"Folder", false, true},
-             {"FOLDER", false, true},
-             {"folderlink", false, true},
-             {"broken", false, false},
-             {"missing", false, false},
-             {"FILE.DAT/below", false, false},
-         }) {
+    cases.insert(cases.end(), {{"filelink", true, false}, {"folderlink", false, true}, {"broken", false, false}});
+#endif
+    for (const auto& [name, isFile, isFolder] : cases) {
         EXPECT_EQ(fileExists(folder.file(name)), isFile) << name;
         EXPECT_EQ(folderExists(folder.file(name)), isFolder) << name;
     }
@@ -149,6 +165,7 @@ TEST(Existence, FilesAndFolders) {
     EXPECT_EQ(fileLength(folder.file("missing")), 0);
 }
 
+#ifndef _WIN32  // POSIX backend only: the mapping of drive letters to folders
 TEST(DriveMapping, DriveLettersNameTheirFolders) {
     ScratchFolder folder;
     const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path());
@@ -174,7 +191,9 @@ TEST(DriveMapping, DriveLettersNameTheirFolders) {
     EXPECT_EQ(openFile(file, "Q:\\new.txt", FileMode::textOutput), 2);
     EXPECT_EQ(makeFolder("Q:\\new"), -1);
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: the mapping of drive letters to folders
 TEST(DriveMapping, DriveCIsTheHomeFolderByDefault) {
     ScratchFolder folder;
     const ScopedVariable driveC("WRENBAY_DRIVE_C", std::nullopt);
@@ -182,6 +201,7 @@ TEST(DriveMapping, DriveCIsTheHomeFolderByDefault) {
     EXPECT_EQ(nativePath("C:\\"), folder.path());
     EXPECT_TRUE(folderExists("C:"));
 }
+#endif
 
 TEST(TextFiles, LinesByTheTextFileConvention) {
     ScratchFolder folder;
@@ -321,8 +341,12 @@ TEST(Copies, CopyCreatesAndReplaces) {
 TEST(Copies, CopyOntoItselfIsRefusedAndKeepsTheFile) {
     ScratchFolder folder;
     writeBytesTo(folder.file("CAR.RES"), "only copy");
+    std::vector<std::string> others = {folder.file("car.res"), folder.file("./CAR.RES")};
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_symlink(folder.file("CAR.RES"), folder.file("link.res"));
-    for (const std::string& other : {folder.file("car.res"), folder.file("./CAR.RES"), folder.file("link.res")}) {
+    others.push_back(folder.file("link.res"));
+#endif
+    for (const std::string& other : others) {
         EXPECT_TRUE(sameFile(folder.file("CAR.RES"), other)) << other;
         EXPECT_EQ(copyFile(folder.file("CAR.RES"), other), 1) << other;
         EXPECT_EQ(bytesOf(folder.file("CAR.RES")), "only copy");
@@ -407,7 +431,12 @@ TEST(Environment, VariablesAndProgramFolder) {
     const std::string folder = programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '/');
+    EXPECT_NE(folder.back(), '\\');
+#ifdef _WIN32
+    EXPECT_TRUE(fileExists(folder + "\\files_tests.exe"));
+#else
     EXPECT_TRUE(fileExists(folder + "/files_tests"));
+#endif
 }
 
 TEST(Environment, LocalDateIsMonthDayYear) {
