@@ -15,9 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#ifdef _WIN32
-#include "platform/win32/win32_api.h"
-#endif
+#include "tools/open_handles.h"
 #include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
@@ -51,16 +49,7 @@ std::vector<std::string> linesOf(std::string_view path) {
     return lines;
 }
 
-// The file descriptors (on Windows: the handles) the process holds open.
-int openDescriptors() {
-#ifdef _WIN32
-    DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
-    return static_cast<int>(count);
-#else
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-#endif
-}
+int openDescriptors() { return openHandleCount(); }
 
 }  // namespace
 

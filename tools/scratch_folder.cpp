@@ -31,8 +31,9 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::folder(const std::string& relative) const {
-    const std::filesystem::path full = std::filesystem::path(path_) / relative;
+    // Joined with "/" like file(), which Windows takes as well.
+    const std::string full = path_ + "/" + relative;
     std::error_code error;
     std::filesystem::create_directories(full, error);
-    return full.string();
+    return full;
 }
