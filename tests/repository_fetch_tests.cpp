@@ -110,6 +110,7 @@ TEST_F(FetchFixture, FetchUrlCopiesOneUrlIntoOneFile) {
     EXPECT_EQ(readWhole(config / "out"), "[abcd]\r\nname=A\r\n");
 }
 
+#ifndef _WIN32  // POSIX backend only: quotes and bars inside file names, which Windows does not allow
 TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
     // Blanks, ampersands, bars, quotes and $ in the output folder; ampersands
     // and bars in the URL (curl itself refuses a URL with a blank).
@@ -122,6 +123,7 @@ TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
     fetchUrl(fileUrl(source / "l&i|st.cri"), config.string() + "\\back.cri");
     EXPECT_EQ(readWhole(config / "back.cri"), "abcd,efgh");
 }
+#endif
 
 TEST_F(FetchFixture, HostileUrlsNeverRunASecondCommandOrWriteElsewhere) {
     const fs::path marker = temp.root() / "marker";

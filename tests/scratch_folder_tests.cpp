@@ -61,11 +61,12 @@ TEST(ScratchFolder, GoesWithEverythingInIt) {
 TEST(ScratchFolder, FolderMakesTheWayAndFileOnlyNamesIt) {
     const ScratchFolder folder;
     const std::string nested = folder.folder("one/two");
-    EXPECT_EQ(nested, folder.path() + "/one/two");
+    const std::string separator(1, static_cast<char>(fs::path::preferred_separator));
+    EXPECT_EQ(nested, folder.path() + separator + "one/two");
     EXPECT_TRUE(fs::is_directory(nested));
     EXPECT_EQ(folder.folder("one/two"), nested) << "an existing folder is fine";
     const std::string file = folder.file("three.txt");
     EXPECT_EQ(file, folder.path() + "/three.txt");
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(folder.file("one/x"), nested.substr(0, nested.size() - 4) + "/x");
+    EXPECT_EQ(folder.file("one/x"), folder.path() + "/one/x");
 }

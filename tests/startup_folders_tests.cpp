@@ -105,6 +105,7 @@ TEST(FindGameFolder, DepthFirstBelowAFolder) {
 }
 #endif
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(FindGameFolder, NeedsBothMarkersAsPlainFilesInOneFolder) {
     DriveFixture drives;
     touch(drives.c + "/opp3.pre");
@@ -119,6 +120,7 @@ TEST(FindGameFolder, NeedsBothMarkersAsPlainFilesInOneFolder) {
     touch(drives.e + "/opp3.pre");
     EXPECT_EQ(findGameFolderBelow("E:"), "");
 }
+#endif
 
 #ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(FindGameFolder, DrivesInOrderAndMarkersInARoot) {

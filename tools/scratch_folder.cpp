@@ -31,9 +31,8 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::folder(const std::string& relative) const {
-    // Joined with "/" like file(), which Windows takes as well.
-    const std::string full = path_ + "/" + relative;
+    const std::filesystem::path full = std::filesystem::path(path_) / relative;
     std::error_code error;
     std::filesystem::create_directories(full, error);
-    return full;
+    return full.string();
 }
