@@ -13,9 +13,10 @@ set -euo pipefail
 zip_file=${WRENBAY_PACKAGE_ZIP:?WRENBAY_PACKAGE_ZIP must name the package}
 host=${WRENBAY_HOST_BUILD:?WRENBAY_HOST_BUILD must name the Linux build}
 host=$(cd "$host" && pwd)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
 WRENBAY_BUILD_DIR=$host
 source "$(dirname "$0")/../window/window_lib.sh"
+source "$(dirname "$0")/wine_lib.sh"
 window_appear_seconds=60
 window_need_built "$sample"
 window_need_installed wine wineboot wineserver unzip "$convert"
@@ -39,15 +40,7 @@ grep -q '^stunts=\s*$' "$work/unpacked/wrenbay.cfg" || window_fail "wrenbay.cfg 
 # and E: (the game) beside its C:
 
 export WINEPREFIX=$work/prefix
-mkdir -p "$WINEPREFIX"
-prefix_ready=no
-for attempt in 1 2 3; do
-    if timeout 180 wineboot -i >/dev/null 2>&1; then prefix_ready=yes; break; fi
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
-done
-[ "$prefix_ready" = yes ] || window_fail "wine could not set up its prefix"
-timeout 60 wineserver -w
+wine_prepare_prefix || window_fail "wine could not set up its prefix"
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap 'stop_wine; window_cleanup' EXIT
 
@@ -62,19 +55,6 @@ unzip -q "$zip_file" -d "$install"
 cp "$install/wrenbay.cfg" "$work/shipped.cfg"
 
 window_start_xvfb
-
-# Without a window manager nobody gives the new window the keyboard focus,
-# and wine passes keys only to a window that has it.
-give_focus() {
-    for _ in $(seq 50); do
-        if xdotool windowfocus "$wid" 2>/dev/null; then
-            sleep 0.5
-            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
-        fi
-        sleep 0.1
-    done
-    window_fail "window $wid never took the focus"
-}
 
 # Waits for a window named Wrenbay 1.2 of the size and sets wid to it.
 wait_for_window_of_size() {
@@ -127,7 +107,7 @@ window_screenshot "$work/search.png" || window_fail "the text window could not b
 expect_text_line "$work/search.png" 2
 wait_for_window_of_size 1024 768
 wait_for_icons
-give_focus
+wine_give_focus
 xdotool key Escape
 window_expect_exit "Esc after the search"
 tr -d '\r' <"$install/wrenbay.cfg" | grep -qx 'stunts=E:\\Stunts' ||
@@ -144,7 +124,7 @@ window_start_app 'Wrenbay 1.2' env -u HOME wine wrenbay.exe
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH x $HEIGHT" = "1024 x 768" ] || window_fail "with the game folder saved the first window is $WIDTH x $HEIGHT"
 wait_for_icons
-give_focus
+wine_give_focus
 xdotool key Escape
 window_expect_exit "Esc after a double-click start"
 cmp -s "$install/defmat.txt" "$work/unpacked/defmat.txt" || window_fail "defmat.txt changed"

@@ -20,6 +20,7 @@ export WINEDEBUG=-all
 WRENBAY_BUILD_DIR=$host
 source "$(dirname "$0")/../window/window_lib.sh"
 source "$(dirname "$0")/../window/echo_checks.sh"
+source "$(dirname "$0")/wine_lib.sh"
 wrenbay=$windows/app/wrenbay.exe
 echo_tool=$windows/tests/win32/win32_echo.exe
 caption='Wrenbay echo'
@@ -66,23 +67,9 @@ got:
 $actual"
 }
 
-# Without a window manager nobody gives the new window the keyboard focus,
-# and wine passes keys only to a window that has it; do what a window manager
-# (or Windows itself) does for a program's first window.
-give_focus() {
-    for _ in $(seq 50); do
-        if xdotool windowfocus "$wid" 2>/dev/null; then
-            sleep 0.5  # wine maps and settles the window, then the focus must still be there
-            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
-        fi
-        sleep 0.1
-    done
-    window_fail "window $wid never took the focus"
-}
-
 start_echo() {
     window_start_app "$caption" wine "$echo_tool" "$@"
-    give_focus
+    wine_give_focus
     wait_line ready
 }
 
@@ -186,7 +173,7 @@ cp wrenbay.cfg "$work/before.cfg"
 
 start_wrenbay() {
     window_start_app 'Wrenbay 1.2' wine "$wrenbay"
-    give_focus
+    wine_give_focus
 }
 
 expect_saved_exit() {
