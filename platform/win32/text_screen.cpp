@@ -13,7 +13,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/cp437.h"
 #include "platform/win32/native_path.h"
-#include "platform/win32/resource_ids.h"
+#include "platform/win32/window_class.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
@@ -90,16 +90,7 @@ LRESULT CALLBACK textWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
 DWORD WINAPI textWindowThread(void*) {
     TextScreen& screen = textScreen();
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = textWindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WRENBAY_ICON_ID));
-        windowClass.lpszClassName = textWindowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
+    static const bool registered = registerProgramWindowClass(textWindowClass, textWindowProcedure);
     HWND window = nullptr;
     if (registered) {
         RECT outer{0, 0, textWidth, textHeight};

@@ -6,8 +6,8 @@
 #include "platform/common/cp437.h"
 #include "platform/common/window_rules.h"
 #include "platform/win32/native_path.h"
-#include "platform/win32/resource_ids.h"
 #include "platform/win32/text_screen.h"
+#include "platform/win32/window_class.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
@@ -106,15 +106,7 @@ bool registerWindowClass() {
     static const bool registered = [] {
         // Screen pixels are window pixels, whatever the display's scaling.
         SetProcessDPIAware();
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WRENBAY_ICON_ID));
-        if (!windowClass.hIcon) windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-        windowClass.lpszClassName = windowClassName;
-        return RegisterClassExW(&windowClass) != 0;
+        return registerProgramWindowClass(windowClassName, windowProcedure);
     }();
     return registered;
 }
