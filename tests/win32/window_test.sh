@@ -29,12 +29,26 @@ window_need_built "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"
 window_need_installed wine xprop xmodmap xset "$convert"
 
 out=$work/app.out  # what the echo program, then wrenbay.exe, writes
+# The display answers before anything is sent to it; a server that never
+# does (now and then one of the many on this machine) is started afresh once.
+display_answers() {
+    for _ in $(seq 50); do
+        xset q >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
 window_start_xvfb
+if ! display_answers; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    window_start_xvfb
+    display_answers || window_fail "the display $DISPLAY does not answer"
+fi
 
 # Characters outside the keyboard map: xdotool would lend each a spare keycode
 # for the moment of its press, and wine, which learns of the new mapping only
-# afterwards, now and then loses that press. Each gets a keycode of its own
-# before wine starts, so nothing is remapped while the tests type.
+# afterwards, would lose that press more often still. Each gets a keycode of
+# its own before wine starts, so nothing is remapped while the tests type.
 typed_keysyms=(eacute udiaeresis sterling ntilde agrave EuroSign)
 read -r -a spare_keycodes <<<"$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 {print $2}' | tail -n ${#typed_keysyms[@]} | tr '\n' ' ')"
 [ ${#spare_keycodes[@]} = ${#typed_keysyms[@]} ] || window_fail "no ${#typed_keysyms[@]} spare keycodes to map"
@@ -54,6 +68,22 @@ wait_line() {
     window_fail "no line '$1'"
 }
 mark() { lines | wc -l; }
+# Types a character outside the keyboard layout until its key line arrives,
+# pressing at most three times: wine drops about one press in a hundred of
+# such keys (and the first one after its start more often), which no program
+# can see. expect_lines then shows that exactly one arrived.
+type_outside_layout() {  # keysym byte
+    local since
+    since=$(mark)
+    for _ in 1 2 3; do
+        xdotool key "$1"
+        for _ in $(seq 30); do
+            lines | tail -n +$((since + 1)) | grep -qxF "key $2" && return 0
+            sleep 0.1
+        done
+    done
+    window_fail "no line 'key $2' after three presses of $1"
+}
 lines_since() { lines | tail -n +$(($1 + 1)) | grep "^$2 " || true; }
 expect_lines() {  # mark word expected-lines...
     local since=$1 word=$2
@@ -96,19 +126,18 @@ xdotool mousemove --window "$wid" 50 60
 wait_line "mouse 50 60 0 0"
 m=$(mark)
 xdotool key a b shift+a 1 space ctrl+a ctrl+q Return KP_Enter Escape BackSpace Tab \
-    Up Down Left Right Home End Delete eacute
-wait_line "key 130"
+    Up Down Left Right Home End Delete
+wait_line "key 255 83"
 expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 17" "key 13" "key 13" \
     "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
-    "key 255 79" "key 255 83" "key 130"
+    "key 255 79" "key 255 83"
 
 # Typed text outside ASCII arrives in code page 437; characters it lacks do
 # not arrive (the euro sign, typed before z, would come before it).
-for typed in "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
+for typed in "eacute 130" "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
     read -r keysym byte <<<"$typed"
     m=$(mark)
-    xdotool key "$keysym"
-    wait_line "key $byte"
+    type_outside_layout "$keysym" "$byte"
     expect_lines "$m" key "key $byte"
 done
 m=$(mark)
