@@ -10,18 +10,9 @@
 #include "fuzz/fuzz_input_file.h"
 #include "image/tga.h"
 #include "platform/platform.h"
+#include "tools/open_handles.h"
 
 namespace {
-
-// Open descriptors of the process, -1 where the system does not list them.
-int openFileCount() {
-    std::error_code error;
-    std::filesystem::directory_iterator it("/proc/self/fd", error);
-    if (error) return -1;
-    int count = 0;
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) ++count;
-    return count;
-}
 
 void check(bool condition) {
     if (!condition) __builtin_trap();
@@ -42,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (width * height > (1L << 16)) return 0;
     }
     const std::string inputPath = writeFuzzInput("input.tga", data, size);
-    const int filesBefore = openFileCount();
+    const int filesBefore = openHandleCount();
     for (const bool withPalette : {false, true}) {
         Palette palette(withPalette ? 3 * 200 : 0, 0);
         ImageBuffer* image = loadTga(inputPath, withPalette ? &palette : nullptr);
-        check(openFileCount() == filesBefore);
+        check(openHandleCount() == filesBefore);
         check((image == nullptr) == (tgaErrorCode() != 0));
         check(palette.size() == (withPalette ? 3 * 200u : 0u));
         if (image != nullptr) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "manager/main_loop.h"
 #include "manager/settings.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
@@ -127,6 +128,9 @@ std::string findGameFolderOnDrives() {
 bool checkGameAndGarage(Manager& manager) {
     Settings& settings = manager.settings;
     if (settings.gameFolder.empty()) {
+        // Where the plain text screen is a window (Windows), it carries the
+        // program's name like the screens after it.
+        setCaption(programCaption);
         printText("");
         printText("Finding Stunts...");
         settings.gameFolder = findGameFolderOnDrives();

@@ -149,7 +149,9 @@ TEST(WriteCarAuthor, UsesAnUpperCaseFileAlreadyThere) {
     writeCarAuthor(*fixture.manager, car);
     EXPECT_EQ(car.ccfFile, "CARWXYZ.CCF");
     EXPECT_EQ(AuthorFixture::bytes(fixture.garage + "/CARWXYZ.CCF"), "keep=1\r\nauthor=Esa\r\n");
+#ifndef _WIN32  // a second file of another case exists only where names are case-sensitive
     EXPECT_FALSE(std::filesystem::exists(fixture.garage + "/carwxyz.ccf"));
+#endif
 }
 
 TEST(WriteCarAuthor, KeepsSeveralHundredLines) {

@@ -187,14 +187,17 @@ TEST_F(CarDeletion, NoSelectionDoesNothing) {
 // A pane whose folder is the junk garage's folder under another entry (another
 // spelling, a link) is the junk garage: Delete asks and deletes permanently.
 TEST_F(CarDeletion, TheJunkGaragesFolderUnderAnotherEntryIsTheJunkGarage) {
+    std::vector<std::string> forms = {"trailing separator", "game folder"};
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
+    forms.push_back("link");
+#endif
     for (const bool yes : {false, true}) {
-        for (const char* form : {"trailing separator", "link", "game folder"}) {
-            SCOPED_TRACE(std::string(form) + (yes ? ", y" : ", no key"));
+        for (const std::string& what : forms) {
+            SCOPED_TRACE(what + (yes ? ", y" : ", no key"));
             World w({"garage", "Junk"});
             Manager& m = *w.manager;
-            const std::string what = form;
             const fs::path shown = what == "game folder" ? w.game : w.garage;
-            fs::create_directory_symlink(shown, w.temp.root() / "link");
+            if (what == "link") fs::create_directory_symlink(shown, w.temp.root() / "link");
             m.settings.garages[2].path = what == "link" ? (w.temp.root() / "link").string() : shown.string() + "/";
             writeCar(shown, "abcd", "Alpha", 8);
             writeCar(shown, "efgh", "Echo");
@@ -305,18 +308,26 @@ TEST_F(CarDeletion, FailuresCountOnlyTheCarsThatWentWhole) {
         const char* what;
         bool junk;
         bool undeletable;
+        bool twins;  // cas1 has a second resource file, its name differing only in case
         std::string message;
     };
-    for (const Case& c : {Case{"into junk, names differing in case", true, false,
-                               "1 cars moved to Junk. 5 files could not be copied"},
-                          Case{"into junk, undeletable", true, true, "0 cars moved to Junk. 5 files could not be copied. 4 files could not be deleted"},
-                          Case{"permanently, undeletable", false, true,
-                               "0 cars permanently deleted. 9 files could not be deleted"}}) {
+    const std::vector<Case> cases = {
+#ifndef _WIN32  // POSIX backend only: names that differ only in case
+        {"into junk, names differing in case", true, false, true, "1 cars moved to Junk. 5 files could not be copied"},
+        {"into junk, undeletable, names differing in case", true, true, true,
+         "0 cars moved to Junk. 5 files could not be copied. 4 files could not be deleted"},
+        {"permanently, undeletable, names differing in case", false, true, true,
+         "0 cars permanently deleted. 9 files could not be deleted"},
+#endif
+        {"into junk, undeletable", true, true, false, "0 cars moved to Junk. 8 files could not be deleted"},
+        {"permanently, undeletable", false, true, false, "0 cars permanently deleted. 8 files could not be deleted"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w = c.junk ? World({"garage", "Junk"}) : World();
         Manager& m = *w.manager;
         writeCar(w.garage, "cas1", "Twin");
-        std::ofstream(w.garage / "carcas1.res", std::ios::binary) << "the other resource file";
+        if (c.twins) std::ofstream(w.garage / "carcas1.res", std::ios::binary) << "the other resource file";
         writeCar(w.garage, "abcd", "Alpha");
         loadPane(m, 0, garageKind, 1);
         selectCars(m, 0, {"cas1", "abcd"});
@@ -329,7 +340,9 @@ TEST_F(CarDeletion, FailuresCountOnlyTheCarsThatWentWhole) {
 
         EXPECT_EQ(m.messageLine, c.message);
         EXPECT_TRUE(hasCarFiles(w.garage, "cas1"));
-        EXPECT_EQ(readWhole(w.garage / "carcas1.res"), "the other resource file");
+        if (c.twins) {
+            EXPECT_EQ(readWhole(w.garage / "carcas1.res"), "the other resource file");
+        }
         EXPECT_NE(carIndex(m, 0, "cas1"), 0) << "a car that did not go stays listed";
     }
 }

@@ -15,26 +15,50 @@
 #include "manager/folder_scan.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
-#include "tests/support/local_http_server.h"
+#include "tools/local_http_server.h"
+#include "tools/zip_writer.h"
 
 namespace {
 
 constexpr const char* unzipTemplate = "unzip -o $zipfile -d $targetdir";
 
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+// A value as the platform's command line quotes it: single quotes for
+// /bin/sh, double quotes for cmd.exe (the values here need no escapes).
+std::string quotedValue(const std::string& text) {
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
+    return "'" + text + "'";
+#endif
+}
+
+// A stand-in extractor that prints each of its arguments as "[value]" on a
+// line of its own.
+std::string echoEachArgument(const std::string& arguments) {
+#ifdef _WIN32
+    return "for %a in (" + arguments + ") do @echo [%~a]";
+#else
+    return "printf '[%s]\\n' " + arguments;
+#endif
+}
+
+// A stand-in extractor that copies the archive into folder.
+std::string copyArchiveInto(const fs::path& folder) {
+#ifdef _WIN32
+    return "copy $zipfile " + quotedValue(folder.string());
+#else
+    return "cp $zipfile " + quotedValue(folder.string());
+#endif
 }
 
 // Zips everything in folder (names relative to it, sub-folders included) into archive.
 void zipFolder(const fs::path& folder, const fs::path& archive) {
-    const fs::path made = archive.parent_path() / "making.zip";
-    fs::remove(made);
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && zip -q -X -r " +
-                                shellQuoted(made.string()) + " * > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::rename(made, archive);
+    std::vector<ZipMember> members;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            members.emplace_back(fs::relative(entry.path(), folder).generic_string(), readWhole(entry.path()));
+    std::sort(members.begin(), members.end());
+    ASSERT_TRUE(writeZip(archive.string(), members)) << archive;
 }
 
 std::vector<std::string> fileNames(const CarEntry& car) {
@@ -124,7 +148,7 @@ TEST(ExtractorCommand, FillsThePlaceholdersWithQuotedArguments) {
     TempFolder temp;
     const std::string zip = (temp.root() / "download-a.zip").string();
     const std::string dir = temp.folder("dest").string();
-    const std::string qz = "'" + zip + "'", qd = "'" + dir + "'";
+    const std::string qz = quotedValue(zip), qd = quotedValue(dir);
     for (const auto& [templ, expected] : {
              std::pair<std::string, std::string>{"unzip -o $zipfile -d $targetdir", "unzip -o " + qz + " -d " + qd},
              {"x $targetdir $zipfile", "x " + qd + " " + qz},
@@ -150,7 +174,7 @@ TEST(ExtractorCommand, PlaceholdersInsideAValueStayThere) {
     const std::string dir = temp.folder("d$zipfile").string();
     std::string command;
     ASSERT_TRUE(extractorCommand("x $zipfile $targetdir", zip, dir, command));
-    EXPECT_EQ(command, "x '" + zip + "' '" + dir + "'");
+    EXPECT_EQ(command, "x " + quotedValue(zip) + " " + quotedValue(dir));
 }
 
 TEST(ExtractorCommand, AValueBeginningWithADashIsNotPassed) {
@@ -242,6 +266,7 @@ TEST_F(DownloadFixture, ExactlyThirtyTwoCarsAndGaragesHaveNoLimit) {
     EXPECT_EQ(m.carLists[1].count, 41);
 }
 
+#ifndef _WIN32  // POSIX backend only: a backslash inside a file name
 TEST_F(DownloadFixture, FailedAndOverwrittenCounts) {
     writeCar(w.garage, "okay", "Already here");
     loadPane(m, 1, garageKind, 1);
@@ -265,6 +290,7 @@ TEST_F(DownloadFixture, FailedAndOverwrittenCounts) {
     EXPECT_TRUE(hasNoCarFiles(w.garage, "nosl"));
     expectNoArchiveLeft();
 }
+#endif
 
 TEST_F(DownloadFixture, OnlySelectedCarsInListOrderAndTheResourceTestIgnoresCase) {
     loadPane(m, 1, garageKind, 2);
@@ -322,6 +348,7 @@ TEST_F(DownloadFixture, OnlyTheCarsOwnFilesArePlaced) {
     expectNoArchiveLeft();
 }
 
+#ifndef _WIN32  // POSIX backend only: names that differ only in case
 // Two files of the car whose names differ only in letter case would land on
 // one file: the car is not placed and its files are counted as not copied.
 TEST_F(DownloadFixture, AnArchiveWithNamesDifferingOnlyInCaseIsNotPlaced) {
@@ -338,6 +365,7 @@ TEST_F(DownloadFixture, AnArchiveWithNamesDifferingOnlyInCaseIsNotPlaced) {
     EXPECT_TRUE(folderNames(w.garage).empty());
     expectNoArchiveLeft();
 }
+#endif
 
 TEST_F(DownloadFixture, EmptyExtractorTemplateFetchesButUnpacksNothing) {
     m.settings.unzipCommand = "";
@@ -350,7 +378,7 @@ TEST_F(DownloadFixture, EmptyExtractorTemplateFetchesButUnpacksNothing) {
 }
 
 TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
-    m.settings.unzipCommand = "printf '[%s]\\n' $zipfile $targetdir";
+    m.settings.unzipCommand = echoEachArgument("$zipfile $targetdir");
     offer({{"abcd", "Alpha", "abc'd$(x).zip", true, ""}});
     const double start = clockSeconds();
     installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
@@ -362,16 +390,33 @@ TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
     expectNoArchiveLeft();
 
     // Only "$targetdir": the archive's path is not passed.
-    m.settings.unzipCommand = "printf '[%s]\\n' $targetdir";
+    m.settings.unzipCommand = echoEachArgument("$targetdir");
     installRepositoryCar(m, m.carLists[0].cars[1], gameFolderKind, 0, 0);
     EXPECT_EQ(m.messageLine, "[" + (config / "unpack-1").string() + "]");
 
-    // Real unzip: its output lines joined by " : ".
+    // Real unzip: its output lines joined (by " : " or, once a line of the
+    // message grows long, by a line break: how soon depends on the paths).
     m.settings.unzipCommand = unzipTemplate;
     installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
     EXPECT_EQ(m.messageLine.rfind("Archive:", 0), 0u) << m.messageLine;
-    EXPECT_NE(m.messageLine.find(" : inflating: "), std::string::npos) << m.messageLine;
+    EXPECT_NE(m.messageLine.find("inflating: "), std::string::npos) << m.messageLine;
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+}
+
+TEST_F(DownloadFixture, AnArchiveServedOverHttpReachesTheExtractorWhole) {
+    const fs::path staging = w.temp.folder("staging");
+    writeCar(staging, "abcd", "Alpha");
+    zipFolder(staging, staging / "abcd.zip");
+    const std::string archive = readWhole(staging / "abcd.zip");
+    const LocalHttpServer fixed("200 OK", archive);
+    ASSERT_TRUE(fixed.ready());
+    offer({{"abcd", "Alpha", "", true, fixed.url("cars/abcd.zip")}});
+    // The extractor copies the archive aside, out of the scratch folder that goes.
+    const fs::path aside = w.temp.folder("aside");
+    m.settings.unzipCommand = copyArchiveInto(aside);
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
+    EXPECT_EQ(readWhole(aside / "download-abcd.zip"), archive);
+    expectNoArchiveLeft();
 }
 
 TEST_F(DownloadFixture, ASilentExtractorShowsNothingAndDoesNotPause) {
@@ -442,6 +487,7 @@ TEST_F(DownloadFixture, ZipNamesOfTheProgramsOwnFilesLeaveThemAlone) {
     EXPECT_EQ(readWhole(config / "repo.cri"), list);
 }
 
+#ifndef _WIN32  // POSIX backend only: quotes, bars and redirections inside file names
 TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     // Any command slipped in would run in this folder (or write a marker at
     // its absolute path); the test's current folder is restored afterwards.
@@ -481,6 +527,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
             << name;
     }
 }
+#endif
 
 TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
     EXPECT_EQ(archiveFileName("car-1_a.ZIP"), "car-1_a.ZIP");
@@ -489,6 +536,7 @@ TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
 
 // A template that puts the archive inside a larger quoted text of a nested
 // shell: a zip name from the list must still not run anything there.
+#ifndef _WIN32  // POSIX backend only: a template that runs /bin/sh
 TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
     const fs::path here = w.temp.folder("cwd");
     const fs::path previous = fs::current_path();
@@ -505,6 +553,7 @@ TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
     EXPECT_EQ(m.messageLine, "1 cars downloaded");
     expectNoArchiveLeft();
 }
+#endif
 
 TEST_F(DownloadFixture, FromAPublishedListToADroppedDownload) {
     // The list is published, fetched into "publishe.cri" when its pane opens

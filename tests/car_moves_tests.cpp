@@ -269,18 +269,29 @@ TEST_F(CarMoves, GarageWithoutAPathReceivesNothing) {
 // One folder reached through two path texts: nothing is copied onto itself,
 // nothing is deleted, and no car counts as moved.
 TEST_F(CarMoves, OneFolderUnderTwoNamesLosesNothing) {
-    fs::create_directory_symlink(garage, temp.root() / "link");
+#ifdef _WIN32
+    // No relative path leads to another drive: the test's own folder is on
+    // the drive of the temporary folder for this test.
+    struct CurrentFolder {
+        fs::path old = fs::current_path();
+        explicit CurrentFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~CurrentFolder() { fs::current_path(old); }
+    } here(temp.root());
+#endif
     const std::string g = garage.string();
     const std::string upperName = (temp.root() / "GARAGE").string();
     const std::string relative = fs::relative(garage, fs::current_path()).string();
-    const std::vector<std::pair<const char*, std::string>> forms = {
+    std::vector<std::pair<const char*, std::string>> forms = {
         {"trailing separator", g + "/"},
         {"trailing backslash", g + "\\"},
         {"letter case", upperName},
         {"relative path", relative},
-        {"link", (temp.root() / "link").string()},
         {"dot segment", (temp.root() / "." / "garage").string()},
     };
+#ifndef _WIN32  // POSIX only: symbolic links need rights on Windows that a user seldom has
+    fs::create_directory_symlink(garage, temp.root() / "link");
+    forms.push_back({"link", (temp.root() / "link").string()});
+#endif
     for (const auto& [what, form] : forms) {
         SCOPED_TRACE(what);
         writeCar(garage, "abcd", "Alpha", 8);
@@ -328,6 +339,7 @@ TEST_F(CarMoves, FailedCopyKeepsItsSourceFile) {
     }
 }
 
+#ifndef _WIN32  // POSIX backend only: names that differ only in case
 // Two files of one car whose names differ only in letter case would land on
 // one destination file: that car stays whole where it is, the others move.
 TEST_F(CarMoves, NamesDifferingOnlyInCaseKeepTheCarInPlace) {
@@ -349,6 +361,7 @@ TEST_F(CarMoves, NamesDifferingOnlyInCaseKeepTheCarInPlace) {
     EXPECT_TRUE(hasCarFiles(game, "abcd"));
     EXPECT_NE(carIndex(manager, 1, "cas1"), 0);
 }
+#endif
 
 // A garage whose files cannot be deleted (read-only): the copies arrive, the
 // sources stay, the car is listed in both panes and is not counted as moved.

@@ -47,6 +47,15 @@ inline std::string readWhole(const fs::path& path) {
     return text.str();
 }
 
+// The file:// URL of a local file (file:///C:/... on Windows).
+inline std::string fileUrl(const fs::path& path) {
+#ifdef _WIN32
+    return "file:///" + path.generic_string();
+#else
+    return "file://" + path.string();
+#endif
+}
+
 // A scratch folder whose sub-folders come as paths, to be joined with `/`.
 class TempFolder : public ScratchFolder {
 public:

@@ -13,8 +13,23 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tools/sample_cars.h"
+#include "tools/scoped_variable.h"
 
 namespace {
+
+// Points the platform's home folder (HOME; on Windows HOMEDRIVE and HOMEPATH)
+// at a folder of the user's name for one test.
+struct ScopedHome {
+#ifdef _WIN32
+    explicit ScopedHome(const std::string& user)
+        : drive("HOMEDRIVE", "Q:"), folder("HOMEPATH", "\\home\\" + user), path("Q:\\home\\" + user) {}
+    ScopedVariable drive, folder;
+#else
+    explicit ScopedHome(const std::string& user) : home("HOME", "/home/" + user), path("/home/" + user) {}
+    ScopedVariable home;
+#endif
+    std::string path;
+};
 
 const std::string keyLeft = "\xFFK", keyRight = "\xFFM", keyHome = "\xFFG", keyEnd = "\xFFO";
 
@@ -242,12 +257,12 @@ TEST_F(CommandLineTest, SetAuthorWritesTheSelectedCarsAuthorFiles) {
 }
 
 TEST_F(CommandLineTest, NewGarageNamesPathsAndCapacity) {
-    setenv("HOME", "/home/tester", 1);
+    const ScopedHome home("tester");
     manager->settings.garageCount = 8;
     runCommandLine(*manager, "newgarage");
     EXPECT_EQ(manager->settings.garageCount, 9);
     EXPECT_EQ(manager->settings.garages[9].name, "Garage #9");
-    EXPECT_EQ(manager->settings.garages[9].path, "/home/tester");
+    EXPECT_EQ(manager->settings.garages[9].path, home.path);
     EXPECT_EQ(manager->messageLine, "");
 
     runCommandLine(*manager, "NEWGARAGE Spare D:\\spare extra");
@@ -262,11 +277,11 @@ TEST_F(CommandLineTest, NewGarageNamesPathsAndCapacity) {
 }
 
 TEST_F(CommandLineTest, NewGarageWithOneWordTakesTheHomeFolder) {
-    setenv("HOME", "/home/other", 1);
+    const ScopedHome home("other");
     runCommandLine(*manager, "newgarage Cars");
     ASSERT_EQ(manager->settings.garageCount, 1);
     EXPECT_EQ(manager->settings.garages[1].name, "Cars");
-    EXPECT_EQ(manager->settings.garages[1].path, "/home/other");
+    EXPECT_EQ(manager->settings.garages[1].path, home.path);
 }
 
 TEST(CommandLineLimit, FollowsTheScreenWidth) {

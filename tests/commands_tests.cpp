@@ -1,7 +1,10 @@
-// Outside commands on the POSIX platform: output read as lines, closing waits
-// for the command, and quoted values reach the program as one argument.
+// Outside commands: output read as lines, closing waits for the command, and
+// quoted values reach the program as one argument; through /bin/sh on POSIX
+// and cmd.exe on Windows, each with commands of its own.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +12,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +44,8 @@ std::string quoted(std::string_view value, bool isPath = false) {
 }
 
 }  // namespace
+
+#ifndef _WIN32  // POSIX backend only: commands for /bin/sh, single quotes, the drive mapping
 
 TEST(Commands, OutputIsReadLineByLine) {
     for (const auto& [commandLine, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
@@ -141,15 +148,108 @@ TEST(Commands, PathsArePutInTheSystemsForm) {
     ScratchFolder folder;
     fs::create_directories(folder.root() / "CARS");
     std::ofstream(folder.root() / "CARS" / "CARCOUN.ZIP") << "x";
-    const char* saved = std::getenv("WRENBAY_DRIVE_C");
-    const std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("WRENBAY_DRIVE_C", folder.path().c_str(), 1);
+    const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path());
     EXPECT_EQ(quoted("C:\\cars\\carcoun.zip", true), "'" + folder.file("CARS/CARCOUN.ZIP") + "'");
     EXPECT_EQ(quoted("C:\\cars\\new.zip", true), "'" + folder.file("CARS/new.zip") + "'");
     EXPECT_EQ(quoted(".\\temp.3sh", true), "'./temp.3sh'");
     EXPECT_EQ(quoted("C:\\it's", true), "'" + folder.file("it'\\''s") + "'");
     EXPECT_EQ(quoted("a\\b", false), "'a\\b'");
     EXPECT_EQ(quoted("Q:\\nowhere", true), "<refused>");
-    if (old) setenv("WRENBAY_DRIVE_C", old->c_str(), 1);
-    else unsetenv("WRENBAY_DRIVE_C");
 }
+
+#endif
+
+#ifdef _WIN32  // Windows backend only: commands for cmd.exe and its quoting
+
+TEST(Commands, OutputIsReadLineByLine) {
+    EXPECT_EQ(outputOf("echo one& echo two"), (std::vector<std::string>{"one", "two"}));
+    // More output than the pipe and the read block hold, to the last line.
+    const std::vector<std::string> many = outputOf("for /L %i in (1,1,3000) do @echo line %i");
+    ASSERT_EQ(many.size(), 3000u);
+    EXPECT_EQ(many.back(), "line 3000");
+    EXPECT_EQ(outputOf("echo to the error output 1>&2"), std::vector<std::string>{});
+
+    File command;
+    ASSERT_EQ(openCommand(command, "rem"), 0);
+    EXPECT_TRUE(endOfFile(command));
+    EXPECT_EQ(readLine(command), "");
+    EXPECT_FALSE(writeLine(command, "x"));
+    char byte = 'q';
+    EXPECT_FALSE(readBytes(command, 0, &byte, 1));
+    EXPECT_EQ(openFileSize(command), 0);
+    closeFile(command);
+}
+
+TEST(Commands, TheCommandReadsNothingFromTheProgramsInput) {
+    // It reads the null device: a question ends at once.
+    const std::vector<std::string> asked = outputOf("set /p answer=& echo after");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "after");
+}
+
+TEST(Commands, ClosingWaitsForTheCommand) {
+    ScratchFolder folder;
+    std::string marker;
+    ASSERT_TRUE(commandArgument(folder.file("done.txt"), true, marker));
+    File command;
+    ASSERT_EQ(openCommand(command, "for /L %i in (1,1,2000) do @echo %i& echo finished>" + marker), 0);
+    closeFile(command);  // nothing read
+    EXPECT_EQ(command.handle, 0);
+    EXPECT_EQ(bytesOf(folder.file("done.txt")), "finished\r\n");
+}
+
+TEST(Commands, ACommandThatCannotStartReadsAsEnded) {
+    File command;
+    EXPECT_EQ(openCommand(command, std::string("echo a\0b", 8)), 2);
+    EXPECT_EQ(command.handle, 0);
+    EXPECT_TRUE(endOfFile(command));
+    EXPECT_EQ(readLine(command), "");
+    closeFile(command);
+}
+
+TEST(Commands, QuotedValuesArriveAsOneUnchangedArgument) {
+    ScratchFolder folder;
+    const std::string file = folder.folder("dir with space (x)'s") + "/data file;2.txt";
+    std::ofstream(file, std::ios::binary) << "line A\r\nline B\r\n";
+    std::string argument;
+    ASSERT_TRUE(commandArgument(file, true, argument));
+    EXPECT_EQ(outputOf("type " + argument), (std::vector<std::string>{"line A", "line B"}));
+    // A value with a command separator of sh is plain text to cmd.exe.
+    ASSERT_TRUE(commandArgument("a;b $HOME `x` 'y'", false, argument));
+    EXPECT_EQ(outputOf("echo " + argument), std::vector<std::string>{"\"a;b $HOME `x` 'y'\""});
+}
+
+TEST(Commands, ValuesAreQuotedForCmdOrRefused) {
+    for (const auto& [value, isPath, expected] : std::vector<std::tuple<std::string, bool, std::string>>{
+             {"http://example.com/a b.cri", false, "\"http://example.com/a b.cri\""},
+             {"C:/games/stunts/car.zip", true, "\"C:\\games\\stunts\\car.zip\""},
+             {".\\temp.3sh", true, "\".\\temp.3sh\""},
+             {"C:/games/", true, "\"C:\\games\\\\\""},  // the closing quote stays a quote
+             {"a\\\\", false, "\"a\\\\\\\\\""},
+             {"mid\\dle", false, "\"mid\\dle\""},
+             {"", false, "\"\""},
+             {"a-b", false, "\"a-b\""},
+             {"-so", false, "<refused>"},
+             {"-x.zip", true, "<refused>"},
+             {"say \"hi\"", false, "<refused>"},
+             {"50%", false, "<refused>"},
+             {"%PATH%", true, "<refused>"},
+             {"wow!", false, "<refused>"},
+             {"a^b", false, "<refused>"},
+             {"a&b", false, "<refused>"},
+             {"a|b", false, "<refused>"},
+             {"a<b", false, "<refused>"},
+             {"a>b", false, "<refused>"},
+             {"a\nb", false, "<refused>"},
+             {"a\rb", false, "<refused>"},
+             {std::string("a\0b", 3), false, "<refused>"},
+             {std::string("a\0b", 3), true, "<refused>"},
+         }) {
+        EXPECT_EQ(quoted(value, isPath), expected) << value;
+    }
+    std::string argument = "left over";
+    EXPECT_FALSE(commandArgument("-o", false, argument));
+    EXPECT_EQ(argument, "");
+}
+
+#endif

@@ -1,15 +1,19 @@
-// Moving the files of one operation on POSIX: renames within a file system,
-// durable copies across file systems (a tmpfs folder against the temporary
-// folder), the pairs that are refused, faults, sources that cannot be
-// deleted, a move killed part-way, and the folder clean-ups.
+// Moving the files of one operation: renames within a file system, durable
+// copies across file systems (a tmpfs folder against the temporary folder;
+// under wine Z:\dev\shm), the pairs that are refused, faults, sources that
+// cannot be deleted, a move killed part-way, and the folder clean-ups; on the
+// POSIX backend and, where the cases hold there too, on the Windows one.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/win32/win32_api.h"
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -40,14 +44,65 @@ std::string bytesOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ino_t inodeOf(const fs::path& path) {
+// Which file a path reaches: device and inode on POSIX, volume and file index
+// on Windows; all zero for none.
+struct FileIdentity {
+    unsigned long long volume = 0, file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const fs::path& path) {
+#ifdef _WIN32
+    FileIdentity identity;
+    const HANDLE file = CreateFileW(path.wstring().c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return identity;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(file, &information))
+        identity = {information.dwVolumeSerialNumber,
+                    static_cast<unsigned long long>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+    CloseHandle(file);
+    return identity;
+#else
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    if (stat(path.c_str(), &status) != 0) return {};
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+#endif
 }
 
-dev_t deviceOf(const fs::path& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? status.st_dev : 0;
+// Takes the write permission away (on Windows: sets the read-only attribute).
+void makeReadOnly(const fs::path& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(path.wstring().c_str());
+    ASSERT_TRUE(SetFileAttributesW(path.wstring().c_str(), attributes | FILE_ATTRIBUTE_READONLY)) << path;
+#else
+    fs::permissions(path, fs::is_directory(path) ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_read);
+#endif
+}
+
+// Sets the time of the last write to the given number of seconds ago.
+void age(const fs::path& path, int seconds) {
+#ifdef _WIN32
+    // The C runtime sets no times on a folder: a handle opened for it does.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= static_cast<unsigned long long>(seconds) * 10000000ULL;
+    const FILETIME then{time.LowPart, time.HighPart};
+    const HANDLE file = CreateFileW(path.wstring().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    const bool set = SetFileTime(file, nullptr, nullptr, &then);
+    CloseHandle(file);
+    ASSERT_TRUE(set) << path;
+#else
+    std::error_code error;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(seconds), error);
+    ASSERT_FALSE(error) << path << ": " << error.message();
+#endif
 }
 
 int copiesLeftIn(const fs::path& folder) {
@@ -69,8 +124,12 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 struct MoveFolders : ::testing::Test {
     ScratchFolder scratch{"wrenbay-moves-"};
     fs::path disk = scratch.folder("disk");
-    fs::path near = scratch.folder("near");
+    fs::path nearby = scratch.folder("nearby");
+#ifdef _WIN32
+    ScratchFolder memoryScratch{"wrenbay-moves-", "Z:\\dev\\shm"};
+#else
     ScratchFolder memoryScratch{"wrenbay-moves-", "/dev/shm"};
+#endif
     fs::path memory = memoryScratch.root();
 
     void TearDown() override {
@@ -79,11 +138,11 @@ struct MoveFolders : ::testing::Test {
         failDeletionBelow("");
     }
     bool haveOtherFileSystem() const {
-        return fs::is_directory(memory) && deviceOf(memory) != deviceOf(disk);
+        return fs::is_directory(memory) && identityOf(memory).volume != identityOf(disk).volume;
     }
     // The destinations to try: the same file system, and another one when there is one.
     std::vector<fs::path> destinations() const {
-        std::vector<fs::path> folders = {near};
+        std::vector<fs::path> folders = {nearby};
         if (haveOtherFileSystem()) folders.push_back(memory);
         return folders;
     }
@@ -100,17 +159,20 @@ std::vector<FileMove> pairs(const fs::path& from, const fs::path& to, const std:
 TEST_F(MoveFolders, WithinOneFileSystemFilesMoveByRename) {
     writeBytesTo(disk / "CARABCD.RES", "resource");
     writeBytesTo(disk / "STABCD.3SH", std::string(300000, 's'));
-    writeBytesTo(near / "STABCD.3SH", "the older shape");
-    const ino_t resource = inodeOf(disk / "CARABCD.RES"), shape = inodeOf(disk / "STABCD.3SH");
-    std::vector<FileMove> moves = pairs(disk, near, {"CARABCD.RES", "STABCD.3SH"});
+    writeBytesTo(nearby / "STABCD.3SH", "the older shape");
+    const FileIdentity resource = identityOf(disk / "CARABCD.RES"), shape = identityOf(disk / "STABCD.3SH");
+    // The shape's target is spelled in another case than the file it replaces.
+    std::vector<FileMove> moves = {{(disk / "CARABCD.RES").string(), (nearby / "CARABCD.RES").string()},
+                                   {(disk / "STABCD.3SH").string(), (nearby / "stabcd.3sh").string()}};
 
     moveFiles(moves);
 
     for (const FileMove& move : moves) EXPECT_EQ(move.outcome, MoveOutcome::moved) << move.source;
     // The same files under their new names: renamed, not copied.
-    EXPECT_EQ(inodeOf(near / "CARABCD.RES"), resource);
-    EXPECT_EQ(inodeOf(near / "STABCD.3SH"), shape);
-    EXPECT_EQ(bytesOf(near / "STABCD.3SH"), std::string(300000, 's'));
+    EXPECT_EQ(identityOf(nearby / "CARABCD.RES"), resource);
+    EXPECT_EQ(identityOf(nearby / "STABCD.3SH"), shape);
+    EXPECT_EQ(bytesOf(nearby / "STABCD.3SH"), std::string(300000, 's'));
+    EXPECT_EQ(namesIn(nearby), (std::vector<std::string>{"CARABCD.RES", "STABCD.3SH"}));
     EXPECT_TRUE(namesIn(disk).empty());
 }
 
@@ -124,7 +186,9 @@ TEST_F(MoveFolders, AcrossFileSystemsCopiesArriveWholeBeforeTheSourcesGo) {
         writeBytesTo(from / "CARABCD.RES", "resource");
         writeBytesTo(from / "STABCD.3SH", big);
         writeBytesTo(from / "EMPTY.CCF", "");
+#ifndef _WIN32  // POSIX backend only: permission bits
         fs::permissions(from / "CARABCD.RES", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
         writeBytesTo(to / "STABCD.3SH", "the older shape");
         std::vector<FileMove> moves = pairs(from, to, {"CARABCD.RES", "STABCD.3SH", "EMPTY.CCF"});
 
@@ -135,8 +199,10 @@ TEST_F(MoveFolders, AcrossFileSystemsCopiesArriveWholeBeforeTheSourcesGo) {
         EXPECT_EQ(bytesOf(to / "STABCD.3SH"), big);
         EXPECT_TRUE(fs::exists(to / "EMPTY.CCF"));
         EXPECT_EQ(fs::file_size(to / "EMPTY.CCF"), 0u);
+#ifndef _WIN32  // POSIX backend only: permission bits
         EXPECT_EQ(fs::status(to / "CARABCD.RES").permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
         EXPECT_TRUE(namesIn(from).empty());
         EXPECT_EQ(copiesLeftIn(to), 0);
         for (const std::string& name : namesIn(to)) fs::remove(to / name);
@@ -159,7 +225,7 @@ TEST_F(MoveFolders, RefusedPairsChangeNothing) {
     };
     for (const fs::path& to : destinations()) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (to == near ? "" : ", other file system"));
+            SCOPED_TRACE(std::string(c.what) + (to == nearby ? "" : ", other file system"));
             writeBytesTo(disk / "ONE.RES", "one");
             writeBytesTo(disk / "GOOD.RES", "good");
             fs::create_directories(disk / "FOLDER");
@@ -183,6 +249,7 @@ TEST_F(MoveFolders, RefusedPairsChangeNothing) {
     }
 }
 
+#ifndef _WIN32  // POSIX backend only: the descriptor limit (setrlimit)
 // A move of more files than the process may hold open at once: every copy
 // stays open until it is named, so they are made in groups.
 TEST_F(MoveFolders, ManyFilesAcrossFileSystemsStayWithinTheDescriptorLimit) {
@@ -205,18 +272,21 @@ TEST_F(MoveFolders, ManyFilesAcrossFileSystemsStayWithinTheDescriptorLimit) {
     EXPECT_EQ(bytesOf(memory / names.back()), names.back());
     EXPECT_TRUE(namesIn(disk).empty());
 }
+#endif
 
 // One file reached under two spellings, two targets that would be one file on
 // a file system that ignores letter case, or a target that is another pair's
 // source: those pairs stay, and no file is lost or copied onto itself.
 TEST_F(MoveFolders, AFileReachedTwiceIsNeverCopiedOntoItselfOrReplaced) {
     writeBytesTo(disk / "CAR.RES", "only copy");
+    std::vector<std::pair<const char*, std::string>> spellings = {{"letter case", (disk / "car.res").string()},
+                                                                  {"dot segment", (disk / "." / "CAR.RES").string()},
+                                                                  {"backslashes", disk.string() + "\\CAR.RES"}};
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_directory_symlink(disk, scratch.root() / "link");
-    for (const auto& [what, target] :
-         std::vector<std::pair<const char*, std::string>>{{"letter case", (disk / "car.res").string()},
-                                                          {"dot segment", (disk / "." / "CAR.RES").string()},
-                                                          {"folder link", (scratch.root() / "link" / "CAR.RES").string()},
-                                                          {"backslashes", disk.string() + "\\CAR.RES"}}) {
+    spellings.push_back({"folder link", (scratch.root() / "link" / "CAR.RES").string()});
+#endif
+    for (const auto& [what, target] : spellings) {
         SCOPED_TRACE(what);
         std::vector<FileMove> moves = {{(disk / "CAR.RES").string(), target}};
         moveFiles(moves);
@@ -225,7 +295,7 @@ TEST_F(MoveFolders, AFileReachedTwiceIsNeverCopiedOntoItselfOrReplaced) {
     }
 
     for (const fs::path& to : destinations()) {
-        SCOPED_TRACE(to == near ? "one file system" : "other file system");
+        SCOPED_TRACE(to == nearby ? "one file system" : "other file system");
         writeBytesTo(disk / "CARCAS1.RES", "upper");
         writeBytesTo(disk / "sub" / "carcas1.res", "lower");
         writeBytesTo(disk / "X.RES", "x");
@@ -256,7 +326,7 @@ TEST_F(MoveFolders, AFileReachedTwiceIsNeverCopiedOntoItselfOrReplaced) {
 TEST_F(MoveFolders, AFailedCopyLeavesTheOldTargetAndNoTemporaryFile) {
     for (const fs::path& to : destinations()) {
         for (int k = 1; k <= 3; ++k) {
-            SCOPED_TRACE((to == near ? "one file system, file " : "other file system, file ") + std::to_string(k));
+            SCOPED_TRACE((to == nearby ? "one file system, file " : "other file system, file ") + std::to_string(k));
             const std::vector<std::string> names = {"A.RES", "B.RES", "C.RES"};
             for (const std::string& name : names) {
                 writeBytesTo(disk / name, std::string(200000, name[0]));
@@ -282,7 +352,7 @@ TEST_F(MoveFolders, AFailedCopyLeavesTheOldTargetAndNoTemporaryFile) {
 // A source that cannot leave its folder is copied, and stays: the outcome says so.
 TEST_F(MoveFolders, ASourceThatCannotBeDeletedIsCopiedAndKept) {
     for (const fs::path& to : destinations()) {
-        SCOPED_TRACE(to == near ? "one file system" : "other file system");
+        SCOPED_TRACE(to == nearby ? "one file system" : "other file system");
         writeBytesTo(disk / "A.RES", "a");
         std::vector<FileMove> moves = pairs(disk, to, {"A.RES"});
         failDeletionBelow(disk.string());
@@ -298,14 +368,15 @@ TEST_F(MoveFolders, ASourceThatCannotBeDeletedIsCopiedAndKept) {
 
 TEST_F(MoveFolders, CreationBelowABlockedFolderIsRefused) {
     writeBytesTo(disk / "A.RES", "a");
-    std::vector<FileMove> moves = pairs(disk, near, {"A.RES"});
-    failCreationBelow(near.string());
+    std::vector<FileMove> moves = pairs(disk, nearby, {"A.RES"});
+    failCreationBelow(nearby.string());
     moveFiles(moves);
     EXPECT_EQ(moves[0].outcome, MoveOutcome::notCopied);
-    EXPECT_TRUE(namesIn(near).empty());
+    EXPECT_TRUE(namesIn(nearby).empty());
     EXPECT_EQ(bytesOf(disk / "A.RES"), "a");
 }
 
+#ifndef _WIN32  // POSIX backend only: a child process killed part-way, its open files read from /proc
 // A move killed while it copies (a power cut, SIGKILL) leaves no temporary
 // copy behind: the copy has no name until it is whole.
 TEST_F(MoveFolders, AMoveKilledPartWayLeavesNoTemporaryCopy) {
@@ -346,24 +417,21 @@ TEST_F(MoveFolders, AMoveKilledPartWayLeavesNoTemporaryCopy) {
     EXPECT_FALSE(fs::exists(disk / "STBIG.3SH"));
     EXPECT_EQ(fs::file_size(source), 64u << 20);
 }
+#endif
 
 TEST(StaleCopies, OnlyTheProgramsCopiesOlderThanAnHourGo) {
     ScratchFolder folder;
     const fs::path root = folder.root();
-    const auto age = [&](const std::string& name, int seconds) {
-        const utimbuf times{std::time(nullptr) - seconds, std::time(nullptr) - seconds};
-        ASSERT_EQ(utime((root / name).c_str(), &times), 0);
-    };
     writeBytesTo(root / ".wrenbay-copy-old123", "left by a crash");
-    age(".wrenbay-copy-old123", 2 * 3600);
+    age(root / ".wrenbay-copy-old123", 2 * 3600);
     writeBytesTo(root / ".wrenbay-copy-new456", "a move under way");
-    age(".wrenbay-copy-new456", 600);
+    age(root / ".wrenbay-copy-new456", 600);
     writeBytesTo(root / ".wrenbay-copyold", "not ours");
-    age(".wrenbay-copyold", 2 * 3600);
+    age(root / ".wrenbay-copyold", 2 * 3600);
     writeBytesTo(root / "CARABCD.RES", "a car");
-    age("CARABCD.RES", 2 * 3600);
+    age(root / "CARABCD.RES", 2 * 3600);
     fs::create_directory(root / ".wrenbay-copy-folder");
-    age(".wrenbay-copy-folder", 2 * 3600);
+    age(root / ".wrenbay-copy-folder", 2 * 3600);
 
     removeStaleCopies(folder.path());
 
@@ -381,10 +449,12 @@ TEST(RemoveFolderTree, RemovesEverythingBelowAndFollowsNoLink) {
     writeBytesTo(tree / ".hidden", "h");
     writeBytesTo(tree / "deep" / "deeper" / "README.TXT", "read me");
     writeBytesTo(tree / "deep" / "locked.txt", "r");
-    fs::permissions(tree / "deep" / "locked.txt", fs::perms::owner_read);
+    makeReadOnly(tree / "deep" / "locked.txt");
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_directory_symlink(root / "outside", tree / "deep" / "folder-link");
     fs::create_symlink(root / "outside" / "KEEP.TXT", tree / "file-link");
-    fs::permissions(tree / "deep", fs::perms::owner_read | fs::perms::owner_exec);
+#endif
+    makeReadOnly(tree / "deep");
 
     EXPECT_EQ(removeFolderTree(folder.path() + "\\UNPACK-1"), 0);
 
@@ -399,10 +469,43 @@ TEST(SameFile, FoldersByAnySpelling) {
     ScratchFolder folder;
     fs::create_directories(folder.root() / "Garage");
     fs::create_directories(folder.root() / "Other");
-    fs::create_directory_symlink(folder.root() / "Garage", folder.root() / "link");
     EXPECT_TRUE(sameFile(folder.file("Garage"), folder.file("garage/")));
     EXPECT_TRUE(sameFile(folder.file("Garage"), folder.path() + "\\GARAGE\\"));
+    EXPECT_TRUE(sameFile(folder.file("Garage"), folder.file("Other/../Garage")));
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
+    fs::create_directory_symlink(folder.root() / "Garage", folder.root() / "link");
     EXPECT_TRUE(sameFile(folder.file("Garage"), folder.file("link")));
+#endif
     EXPECT_FALSE(sameFile(folder.file("Garage"), folder.file("Other")));
     EXPECT_FALSE(sameFile(folder.file("Garage"), ""));
 }
+
+#ifdef _WIN32  // Windows backend only: read-only targets and folders
+
+// Windows keeps a read-only file from being replaced: a move onto one stays,
+// within a volume and across volumes, and the other pairs still move.
+TEST_F(MoveFolders, AReadOnlyTargetStays) {
+    for (const fs::path& to : destinations()) {
+        SCOPED_TRACE(to == nearby ? "one volume" : "other volume");
+        writeBytesTo(disk / "GOOD.RES", "good");
+        writeBytesTo(disk / "ONE.RES", "one");
+        writeBytesTo(to / "LOCKED.RES", "locked");
+        makeReadOnly(to / "LOCKED.RES");
+        std::vector<FileMove> moves = {{(disk / "GOOD.RES").string(), (to / "LOCKED.RES").string()},
+                                       {(disk / "ONE.RES").string(), (to / "ONE.RES").string()}};
+
+        moveFiles(moves);
+
+        EXPECT_EQ(moves[0].outcome, MoveOutcome::notCopied);
+        EXPECT_EQ(moves[1].outcome, MoveOutcome::moved);
+        EXPECT_EQ(bytesOf(disk / "GOOD.RES"), "good");
+        EXPECT_EQ(bytesOf(to / "LOCKED.RES"), "locked");
+        EXPECT_EQ(bytesOf(to / "ONE.RES"), "one");
+        EXPECT_EQ(copiesLeftIn(to), 0);
+        SetFileAttributesW((to / "LOCKED.RES").wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::string& name : namesIn(to)) fs::remove(to / name);
+        fs::remove(disk / "GOOD.RES");
+    }
+}
+
+#endif

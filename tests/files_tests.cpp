@@ -1,5 +1,6 @@
-// Files on the POSIX platform: path mapping and letter case, existence, text
-// lines and bytes, copies, renames, the fault hooks, descriptors.
+// Files: path mapping and letter case, existence, text lines and bytes,
+// copies, renames, the fault hooks, descriptors; on the POSIX backend and,
+// where the cases hold there too, on the Windows one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,26 +15,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_api.h"
+#endif
+#include "tools/open_handles.h"
+#include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or with nullopt removes) an environment variable for one test.
-struct ScopedVariable {
-    std::string name;
-    std::optional<std::string> saved;
-    ScopedVariable(std::string variable, std::optional<std::string> value) : name(std::move(variable)) {
-        if (const char* old = std::getenv(name.c_str())) saved = old;
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-    ~ScopedVariable() {
-        if (saved) setenv(name.c_str(), saved->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-};
 
 void writeBytesTo(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -61,9 +52,7 @@ std::vector<std::string> linesOf(std::string_view path) {
     return lines;
 }
 
-int openDescriptors() {
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
+int openDescriptors() { return openHandleCount(); }
 
 }  // namespace
 
@@ -79,7 +68,9 @@ TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
         const std::string path = folder.file(asked);
         EXPECT_TRUE(fileExists(path)) << asked;
         EXPECT_EQ(fileLength(path), static_cast<long long>(std::string(content).size())) << asked;
+#ifndef _WIN32  // the POSIX backend spells the path as found on disk
         EXPECT_EQ(nativePath(path), folder.file(expected)) << asked;
+#endif
         EXPECT_EQ(linesOf(path), std::vector<std::string>{content}) << asked;
     }
     // The same with backslashes all the way: the folder part is found too.
@@ -87,6 +78,7 @@ TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
     EXPECT_EQ(linesOf(dosPath), std::vector<std::string>{"inner"});
 }
 
+#ifndef _WIN32  // POSIX backend only: names that differ only in case
 TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
     ScratchFolder folder;
     writeBytesTo(folder.file("a.txt"), "lower");
@@ -96,6 +88,7 @@ TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
     const std::vector<std::string> either = linesOf(folder.file("A.txt"));
     EXPECT_TRUE(either == std::vector<std::string>{"lower"} || either == std::vector<std::string>{"upper"});
 }
+#endif
 
 TEST(LetterCase, NewFilesTakeTheSpellingOfAnExistingOne) {
     ScratchFolder folder;
@@ -133,20 +126,21 @@ TEST(Existence, FilesAndFolders) {
     ScratchFolder folder;
     writeBytesTo(folder.file("FILE.DAT"), "x");
     fs::create_directory(folder.file("Folder"));
+    std::vector<std::tuple<const char*, bool, bool>> cases = {
+        {"FILE.DAT", true, false},
+        {"file.dat", true, false},
+        {"Folder", false, true},
+        {"FOLDER", false, true},
+        {"missing", false, false},
+        {"FILE.DAT/below", false, false},
+    };
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_symlink(folder.file("FILE.DAT"), folder.file("filelink"));
     fs::create_symlink(folder.file("Folder"), folder.file("folderlink"));
     fs::create_symlink(folder.file("missing"), folder.file("broken"));
-    for (const auto& [name, isFile, isFolder] : {
-             std::tuple{"FILE.DAT", true, false},
-             {"file.dat", true, false},
-             {"filelink", true, false},
-             {"Folder", false, true},
-             {"FOLDER", false, true},
-             {"folderlink", false, true},
-             {"broken", false, false},
-             {"missing", false, false},
-             {"FILE.DAT/below", false, false},
-         }) {
+    cases.insert(cases.end(), {{"filelink", true, false}, {"folderlink", false, true}, {"broken", false, false}});
+#endif
+    for (const auto& [name, isFile, isFolder] : cases) {
         EXPECT_EQ(fileExists(folder.file(name)), isFile) << name;
         EXPECT_EQ(folderExists(folder.file(name)), isFolder) << name;
     }
@@ -163,6 +157,7 @@ TEST(Existence, FilesAndFolders) {
     EXPECT_EQ(fileLength(folder.file("missing")), 0);
 }
 
+#ifndef _WIN32  // POSIX backend only: the mapping of drive letters to folders
 TEST(DriveMapping, DriveLettersNameTheirFolders) {
     ScratchFolder folder;
     const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path());
@@ -188,7 +183,9 @@ TEST(DriveMapping, DriveLettersNameTheirFolders) {
     EXPECT_EQ(openFile(file, "Q:\\new.txt", FileMode::textOutput), 2);
     EXPECT_EQ(makeFolder("Q:\\new"), -1);
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: the mapping of drive letters to folders
 TEST(DriveMapping, DriveCIsTheHomeFolderByDefault) {
     ScratchFolder folder;
     const ScopedVariable driveC("WRENBAY_DRIVE_C", std::nullopt);
@@ -196,6 +193,7 @@ TEST(DriveMapping, DriveCIsTheHomeFolderByDefault) {
     EXPECT_EQ(nativePath("C:\\"), folder.path());
     EXPECT_TRUE(folderExists("C:"));
 }
+#endif
 
 TEST(TextFiles, LinesByTheTextFileConvention) {
     ScratchFolder folder;
@@ -335,8 +333,12 @@ TEST(Copies, CopyCreatesAndReplaces) {
 TEST(Copies, CopyOntoItselfIsRefusedAndKeepsTheFile) {
     ScratchFolder folder;
     writeBytesTo(folder.file("CAR.RES"), "only copy");
+    std::vector<std::string> others = {folder.file("car.res"), folder.file("./CAR.RES")};
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_symlink(folder.file("CAR.RES"), folder.file("link.res"));
-    for (const std::string& other : {folder.file("car.res"), folder.file("./CAR.RES"), folder.file("link.res")}) {
+    others.push_back(folder.file("link.res"));
+#endif
+    for (const std::string& other : others) {
         EXPECT_TRUE(sameFile(folder.file("CAR.RES"), other)) << other;
         EXPECT_EQ(copyFile(folder.file("CAR.RES"), other), 1) << other;
         EXPECT_EQ(bytesOf(folder.file("CAR.RES")), "only copy");
@@ -421,7 +423,12 @@ TEST(Environment, VariablesAndProgramFolder) {
     const std::string folder = programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '/');
+    EXPECT_NE(folder.back(), '\\');
+#ifdef _WIN32
+    EXPECT_TRUE(fileExists(folder + "\\files_tests.exe"));
+#else
     EXPECT_TRUE(fileExists(folder + "/files_tests"));
+#endif
 }
 
 TEST(Environment, LocalDateIsMonthDayYear) {
@@ -481,3 +488,155 @@ TEST(Descriptors, AFullTableRefusesMoreFilesAndLeaksNothing) {
     EXPECT_EQ(openFile(files[0], folder.file("shared.txt"), FileMode::textInput), 0);
     closeFile(files[0]);
 }
+
+#ifdef _WIN32  // Windows backend only: devices, code pages, attributes and drives of the system
+
+namespace {
+
+int entriesStartingWith(const std::string& folder, const std::string& prefix) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        count += entry.path().filename().string().rfind(prefix, 0) == 0;
+    return count;
+}
+
+}  // namespace
+
+TEST(WindowsFiles, DevicesAreNoFiles) {
+    for (const auto& [path, mode] : {std::pair{"NUL", FileMode::textInput}, {"nul", FileMode::textOutput},
+                                     {"NUL", FileMode::binaryWrite}}) {
+        File file;
+        EXPECT_EQ(openFile(file, path, mode), 2) << path;
+        EXPECT_EQ(file.handle, 0) << path;
+    }
+    EXPECT_FALSE(fileExists("NUL"));
+    EXPECT_EQ(fileLength("NUL"), 0);
+}
+
+TEST(WindowsFiles, NamesOutsideAsciiAreUtf8OrCodePage437) {
+    ScratchFolder folder;
+    File file;
+    ASSERT_EQ(openFile(file, folder.file("Caf\xC3\xA9.txt"), FileMode::textOutput), 0);
+    EXPECT_TRUE(writeLine(file, "menu"));
+    closeFile(file);
+    // The system holds it under its Unicode name.
+    EXPECT_TRUE(fs::exists(fs::path(folder.path()) / L"Caf\u00E9.txt"));
+    // Byte 0x82 is the code page 437 e-acute, as typed into the program.
+    EXPECT_TRUE(fileExists(folder.file("Caf\x82.txt")));
+    EXPECT_TRUE(sameFile(folder.file("Caf\xC3\xA9.txt"), folder.file("CAF\x82.TXT")));
+    EXPECT_EQ(firstFolderEntry(folder.file("caf*.*"), 0), "Caf\xC3\xA9.txt");
+}
+
+TEST(WindowsFiles, DriveRootsAndTheSystemsForm) {
+    for (const char* root : {"C:", "C:\\", "c:/"}) EXPECT_TRUE(folderExists(root)) << root;
+    EXPECT_EQ(nativePath("C:/games/stunts/"), "C:\\games\\stunts\\");
+    EXPECT_EQ(nativePath("C:"), "C:\\");
+    EXPECT_EQ(nativePath(".\\temp.3sh"), ".\\temp.3sh");
+}
+
+TEST(WindowsFiles, CopiesLeaveNoTemporaryFileAndKeepAReadOnlyTarget) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("source.res"), std::string(200000, 'n'));
+    fs::create_directory(folder.file("sub"));
+    EXPECT_EQ(copyFile(folder.file("source.res"), folder.file("sub")), 1) << "onto a folder";
+    EXPECT_EQ(copyFile(folder.path(), folder.file("target.res")), 1) << "a folder is no source";
+    failCopyNumber(1);
+    EXPECT_EQ(copyFile(folder.file("source.res"), folder.file("never.res")), 1);
+    EXPECT_FALSE(fs::exists(folder.file("never.res")));
+
+    // Windows keeps a read-only file from being replaced: it stays as it was.
+    writeBytesTo(folder.file("locked.res"), "locked");
+    SetFileAttributesW(fs::path(folder.file("locked.res")).wstring().c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(copyFile(folder.file("source.res"), folder.file("locked.res")), 1);
+    EXPECT_EQ(bytesOf(folder.file("locked.res")), "locked");
+    SetFileAttributesW(fs::path(folder.file("locked.res")).wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(entriesStartingWith(folder.path(), ".wrenbay-copy"), 0);
+}
+
+TEST(WindowsFiles, RenameKeepsAnExistingTarget) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("a.txt"), "a");
+    writeBytesTo(folder.file("b.txt"), "b");
+    EXPECT_NE(renameFile(folder.file("a.txt"), folder.file("b.txt")), 0);
+    EXPECT_EQ(bytesOf(folder.file("a.txt")), "a");
+    EXPECT_EQ(bytesOf(folder.file("b.txt")), "b");
+}
+
+TEST(WindowsFiles, SameFileByAnySpelling) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("one.res"), "1");
+    writeBytesTo(folder.file("two.res"), "1");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    for (const auto& [other, same] : {
+             std::pair{std::string("one.res"), true},
+             {".\\ONE.RES", true},
+             // Windows resolves ".." by the text, even below a folder that does not exist.
+             {folder.file("sub\\..\\one.res"), true},
+             {folder.file("two.res"), false},
+         }) {
+        EXPECT_EQ(sameFile(folder.file("one.res"), other), same) << other;
+    }
+    fs::current_path(previous);
+}
+
+TEST(WindowsFiles, VariablesInUnicodeAndTheHomeFolder) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"WRENBAY_TEST_VALUE", L"x \u00E9 y"));
+    EXPECT_EQ(environmentVariable("WRENBAY_TEST_VALUE"), "x \xC3\xA9 y");
+    SetEnvironmentVariableW(L"WRENBAY_TEST_VALUE", nullptr);
+    EXPECT_EQ(environmentVariable(std::string("PATH\0X", 6)), "");
+    const ScopedVariable drive("HOMEDRIVE", "Q:"), path("HOMEPATH", "\\Users\\tester");
+    EXPECT_EQ(homeFolder(), "Q:\\Users\\tester");
+}
+
+// Run by the test below in a child with the system's default error mode and
+// without GoogleTest's own (--gtest_catch_exceptions=0): writes the mode the
+// platform left in force.
+TEST(WindowsFiles, DISABLED_ReportErrorMode) {
+    std::ofstream(environmentVariable("WRENBAY_ERROR_MODE_REPORT")) << GetErrorMode();
+}
+
+TEST(WindowsFiles, AnEmptyRemovableDriveAsksForNoDisk) {
+    ScratchFolder folder;
+    const ScopedVariable report("WRENBAY_ERROR_MODE_REPORT", folder.file("mode.txt"));
+    std::wstring line = L"\"" + (fs::path(programFolder()) / "files_tests.exe").wstring() +
+                        L"\" --gtest_catch_exceptions=0 --gtest_also_run_disabled_tests"
+                        L" --gtest_filter=WindowsFiles.DISABLED_ReportErrorMode";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr,
+                               nullptr, &startup, &child));
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    const std::string mode = bytesOf(folder.file("mode.txt"));
+    ASSERT_FALSE(mode.empty());
+    EXPECT_TRUE(std::stoul(mode) & SEM_FAILCRITICALERRORS) << mode;
+}
+
+TEST(WindowsFiles, TheOpenFileTableHoldsSixtyFourAndStaleNumbersReachNothing) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("shared.txt"), "line\r\n");
+    std::vector<File> files;
+    while (files.size() <= 1000) {
+        File file;  // a fresh one: opening into an open File closes it first
+        if (openFile(file, folder.file("shared.txt"), FileMode::textInput) != 0) break;
+        files.push_back(file);
+    }
+    EXPECT_EQ(files.size(), 64u);
+    // A closed file's number is not given to the next one.
+    const File stale = files.back();
+    closeFile(files.back());
+    files.pop_back();
+    File next;
+    ASSERT_EQ(openFile(next, folder.file("shared.txt"), FileMode::textInput), 0);
+    EXPECT_NE(next.handle, stale.handle);
+    File staleCopy = stale;
+    EXPECT_EQ(readLine(staleCopy), "");
+    EXPECT_EQ(readLine(next), "line");
+    closeFile(next);
+    for (File& file : files) closeFile(file);
+}
+
+#endif

@@ -128,6 +128,7 @@ TEST(ScanCarFolder, CarOfFourFilesAndCarWithOnlyAShape) {
     EXPECT_EQ(wxyz->fileCount, 1);
 }
 
+#ifndef _WIN32  // POSIX backend only: names that differ only in case, hidden dot files
 TEST(ScanCarFolder, CaseVariantsJoinOneCarAndOtherEntriesAreIgnored) {
     ScanFixture fixture;
     for (const char* name : {"StAbCd.3sh", "stabcd.3SH", "STDXABCD.vsh", "readme.txt", "opp3.pre", "game2.p3s",
@@ -148,6 +149,7 @@ TEST(ScanCarFolder, CaseVariantsJoinOneCarAndOtherEntriesAreIgnored) {
     ASSERT_TRUE(first != order.end() && second != order.end());
     EXPECT_EQ(car.shapeFile, first > second ? "StAbCd.3sh" : "stabcd.3SH");
 }
+#endif
 
 TEST(ScanCarFolder, NinthFileIsLeftOutButItsKindIsStillSet) {
     ScanFixture fixture;

@@ -141,10 +141,16 @@ TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
     // A stand-in unpacker: copies the prepared shape to the output path it is given.
     const std::string prepared = scratch.folder("prepared") + "/shape.3sh";
     fs::copy_file(garage + "/STABCD.3SH", prepared);
+#ifdef _WIN32
+    const std::string unpacker = fs::path(scratch.path() + "/unpack.cmd").make_preferred().string();
+    std::ofstream(unpacker) << "@echo off\r\necho %~1>\"%~dp2args.txt\"\r\ncopy \""
+                            << fs::path(prepared).make_preferred().string() << "\" \"%~2\" >nul\r\necho unpacked\r\n";
+#else
     const std::string unpacker = scratch.path() + "/unpack.sh";
     std::ofstream(unpacker) << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$2\")/args.txt\"\ncp '" << prepared
                             << "' \"$2\"\necho unpacked\n";
     fs::permissions(unpacker, fs::perms::owner_all);
+#endif
     fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
     car.shapeFile = "STABCD.P3S";
     const std::string work = scratch.folder("work");
@@ -164,7 +170,7 @@ TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
     std::ifstream args(work + "/args.txt");
     std::string shapeArgument;
     std::getline(args, shapeArgument);
-    EXPECT_EQ(shapeArgument, garage + "/STABCD.P3S");
+    EXPECT_EQ(shapeArgument, fs::path(garage + "/STABCD.P3S").make_preferred().string());
 }
 
 TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
@@ -175,7 +181,11 @@ TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
     // A stale unpacked file of another car must not be taken for this one.
     ASSERT_FALSE(writeCarShapeFile(work, "ZZZZ", makeCarShape(3)).empty());
     fs::rename(work + "/STZZZZ.3SH", work + "/temp.3sh");
+#ifdef _WIN32
+    manager.settings.stunpackCommand = "rem";
+#else
     manager.settings.stunpackCommand = "true";
+#endif
     EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
     EXPECT_FALSE(fs::exists(iconPath()));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/open_handles.h"
 #include "tools/scratch_folder.h"
 
 namespace imagetest {
@@ -143,13 +144,6 @@ inline Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 // Open file descriptors of the process, or -1 where the system does not list them.
-inline int openFileCount() {
-    std::error_code error;
-    std::filesystem::directory_iterator it("/proc/self/fd", error);
-    if (error) return -1;
-    int count = 0;
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) ++count;
-    return count;
-}
+inline int openFileCount() { return openHandleCount(); }
 
 }  // namespace imagetest

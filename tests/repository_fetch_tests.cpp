@@ -17,8 +17,9 @@
 #include "manager/main_loop.h"
 #include "manager/repository_fetch.h"
 #include "manager/settings.h"
-#include "tests/support/local_http_server.h"
+#include "tools/local_http_server.h"
 #include "tools/sample_cars.h"
+#include "tools/scoped_variable.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct FetchFixture : ::testing::Test {
     void TearDown() override { resetInput(); }
 
     // The URL under which the server offers a file of the temporary folder.
-    std::string served(const fs::path& path) const { return server.url(fs::relative(path, temp.root()).string()); }
+    std::string served(const fs::path& path) const { return server.url(fs::relative(path, temp.root()).generic_string()); }
     int addRepository(const std::string& name, const std::string& url) {
         const int n = ++m.settings.repositoryCount;
         m.settings.repositories[n] = Repository{url, name};
@@ -117,6 +118,7 @@ TEST_F(FetchFixture, FetchUrlCopiesOneUrlIntoOneFile) {
     EXPECT_EQ(readWhole(config / "out"), "[abcd]\r\nname=A\r\n");
 }
 
+#ifndef _WIN32  // POSIX backend only: quotes and bars inside file names, which Windows does not allow
 TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
     // Blanks, ampersands, bars, quotes and $ in the output folder; ampersands
     // and bars in the URL (curl itself refuses a URL with a blank).
@@ -129,6 +131,7 @@ TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
     fetchUrl(served(source / "l&i|st.cri"), config.string() + "\\back.cri");
     EXPECT_EQ(readWhole(config / "back.cri"), "abcd,efgh");
 }
+#endif
 
 TEST_F(FetchFixture, HostileUrlsNeverRunASecondCommandOrWriteElsewhere) {
     const fs::path marker = temp.root() / "marker";
@@ -341,9 +344,9 @@ TEST_F(FetchFixture, RepositoriesWhoseNamesGiveOneCacheNameKeepTheirOwnLists) {
 // would fill the disk) or another protocol is never fetched.
 TEST_F(FetchFixture, OnlyHttpAndHttpsAreFetched) {
     writeText(remote / "list.cri", "[abcd]");
-    for (const std::string& url : std::vector<std::string>{"file://" + (remote / "list.cri").string(),
-                                                           "FILE://" + (remote / "list.cri").string(),
-                                                           "ftp://127.0.0.1:1/list.cri", "dict://127.0.0.1:1/list.cri"}) {
+    const std::string local = fileUrl(remote / "list.cri");
+    for (const std::string& url : std::vector<std::string>{local, "FILE" + local.substr(4), "ftp://127.0.0.1:1/list.cri",
+                                                           "dict://127.0.0.1:1/list.cri"}) {
         SCOPED_TRACE(url);
         fetchUrl(url, (config / "out").string());
         EXPECT_FALSE(fs::exists(config / "out"));
@@ -370,18 +373,26 @@ TEST_F(FetchFixture, CurlIsGivenItsTimeOutsAndSizeLimit) {
     const fs::path shim = temp.folder("shim");
     const fs::path arguments = temp.root() / "arguments";
     const std::string path = environmentVariable("PATH");
-    writeText(shim / "curl", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() + "'\nPATH='" + path +
-                                 "' exec curl \"$@\"\n");
-    fs::permissions(shim / "curl", fs::perms::owner_all);
-    setenv("PATH", (shim.string() + ":" + path).c_str(), 1);
     writeText(remote / "list.cri", "[abcd]");
-    fetchUrl(served(remote / "list.cri"), (config / "out").string());
-    setenv("PATH", path.c_str(), 1);
+    {
+#ifdef _WIN32
+        // cmd.exe takes curl.bat from the first folder of PATH; curl.exe is further on.
+        writeText(shim / "curl.bat", "@echo %*> \"" + arguments.string() + "\"\r\n@curl.exe %*\r\n");
+        const ScopedVariable searched("PATH", shim.string() + ";" + path);
+#else
+        writeText(shim / "curl", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() + "'\nPATH='" + path +
+                                     "' exec curl \"$@\"\n");
+        fs::permissions(shim / "curl", fs::perms::owner_all);
+        const ScopedVariable searched("PATH", shim.string() + ":" + path);
+#endif
+        fetchUrl(served(remote / "list.cri"), (config / "out").string());
+    }
 
     EXPECT_EQ(readWhole(config / "out"), "[abcd]");
+    // The options and their values hold no blanks.
     std::vector<std::string> given;
-    std::istringstream lines(readWhole(arguments));
-    for (std::string line; std::getline(lines, line);) given.push_back(line);
+    std::istringstream words(readWhole(arguments));
+    for (std::string word; words >> word;) given.push_back(word);
     const auto follows = [&](const std::string& option, const std::string& value) {
         const auto at = std::find(given.begin(), given.end(), option);
         return at != given.end() && at + 1 != given.end() && *(at + 1) == value;

@@ -11,7 +11,7 @@
 #include "manager/folder_scan.h"
 #include "manager/repository_fetch.h"
 #include "manager/repository_list.h"
-#include "tests/support/local_http_server.h"
+#include "tools/local_http_server.h"
 
 namespace {
 

@@ -11,6 +11,25 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The same folder: by identity on POSIX; on Windows by the normal path text,
+// as the C++ library there cannot tell identities apart.
+bool sameFolder(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+    auto text = [](const fs::path& path) {
+        std::string normal = path.lexically_normal().string();
+        while (normal.size() > 3 && normal.back() == '\\') normal.pop_back();
+        return normal;
+    };
+    return text(a) == text(b);
+#else
+    return fs::equivalent(a, b);
+#endif
+}
+
+}  // namespace
+
 TEST(ScratchFolder, IsAFreshEmptyFolderOfItsOwnBelowTheTemporaryFolder) {
     const ScratchFolder one("wrenbay-scratch-test-");
     const ScratchFolder two("wrenbay-scratch-test-");
@@ -18,7 +37,7 @@ TEST(ScratchFolder, IsAFreshEmptyFolderOfItsOwnBelowTheTemporaryFolder) {
     for (const ScratchFolder* folder : {&one, &two}) {
         ASSERT_TRUE(fs::is_directory(folder->path())) << folder->path();
         EXPECT_TRUE(fs::is_empty(folder->path())) << folder->path();
-        EXPECT_TRUE(fs::equivalent(folder->root().parent_path(), fs::temp_directory_path())) << folder->path();
+        EXPECT_TRUE(sameFolder(folder->root().parent_path(), fs::temp_directory_path())) << folder->path();
         EXPECT_TRUE(folder->root().filename().string().starts_with("wrenbay-scratch-test-")) << folder->path();
         EXPECT_EQ(folder->root(), fs::path(folder->path()));
     }
@@ -31,7 +50,9 @@ TEST(ScratchFolder, GoesWithEverythingInIt) {
     const std::string path = folder->path();
     std::ofstream(folder->file("top.txt")) << "x";
     std::ofstream(folder->folder("a/b") + "/deep.txt") << "y";
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_directory_symlink(neighbour.path(), folder->file("link"));
+#endif
     folder.reset();
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::exists(neighbour.file("kept.txt"))) << "a link inside is removed, not followed";
@@ -40,11 +61,12 @@ TEST(ScratchFolder, GoesWithEverythingInIt) {
 TEST(ScratchFolder, FolderMakesTheWayAndFileOnlyNamesIt) {
     const ScratchFolder folder;
     const std::string nested = folder.folder("one/two");
-    EXPECT_EQ(nested, folder.path() + "/one/two");
+    const std::string separator(1, static_cast<char>(fs::path::preferred_separator));
+    EXPECT_EQ(nested, folder.path() + separator + "one/two");
     EXPECT_TRUE(fs::is_directory(nested));
     EXPECT_EQ(folder.folder("one/two"), nested) << "an existing folder is fine";
     const std::string file = folder.file("three.txt");
     EXPECT_EQ(file, folder.path() + "/three.txt");
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(folder.file("one/x"), nested.substr(0, nested.size() - 4) + "/x");
+    EXPECT_EQ(folder.file("one/x"), folder.path() + "/one/x");
 }

@@ -15,6 +15,7 @@
 #include "manager/startup_folders.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tools/scoped_variable.h"
 #include "tools/sample_cars.h"
 
 namespace fs = std::filesystem;
@@ -22,29 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-void setVariable(const std::string& name, const std::optional<std::string>& value) {
-#ifdef _WIN32
-    _putenv_s(name.c_str(), value ? value->c_str() : "");
-#else
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
-#endif
-}
-
-// Sets or unsets an environment variable for one test and restores it after.
-class ScopedVariable {
-public:
-    ScopedVariable(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str())) old_ = old;
-        setVariable(name_, value);
-    }
-    ~ScopedVariable() { setVariable(name_, old_); }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 void touch(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
@@ -114,6 +92,7 @@ TEST(ProbeWritable, CreatesAndRemovesTheProbe) {
     failCreationBelow("");
 }
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(FindGameFolder, DepthFirstBelowAFolder) {
     DriveFixture drives;
     makeGameFolder(drives.c + "/games/Stunts");
@@ -124,7 +103,9 @@ TEST(FindGameFolder, DepthFirstBelowAFolder) {
     EXPECT_EQ(findGameFolderBelow("D:"), "");
     EXPECT_EQ(findGameFolderBelow("Q:"), "") << "a drive that does not exist";
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(FindGameFolder, NeedsBothMarkersAsPlainFilesInOneFolder) {
     DriveFixture drives;
     touch(drives.c + "/opp3.pre");
@@ -139,7 +120,9 @@ TEST(FindGameFolder, NeedsBothMarkersAsPlainFilesInOneFolder) {
     touch(drives.e + "/opp3.pre");
     EXPECT_EQ(findGameFolderBelow("E:"), "");
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(FindGameFolder, DrivesInOrderAndMarkersInARoot) {
     DriveFixture drives;
     makeGameFolder(drives.e + "/stunts");
@@ -149,7 +132,9 @@ TEST(FindGameFolder, DrivesInOrderAndMarkersInARoot) {
     makeGameFolder(drives.c);
     EXPECT_EQ(findGameFolderOnDrives(), "C:");
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(FindGameFolder, OnlyTheFirst200SubfoldersOfALevelAreSearched) {
     DriveFixture drives;
     for (int i = 0; i < 201; ++i) fs::create_directories(drives.c + "/sub" + std::to_string(i));
@@ -163,7 +148,9 @@ TEST(FindGameFolder, OnlyTheFirst200SubfoldersOfALevelAreSearched) {
     makeGameFolder(drives.c + "/" + order[199] + "/deeper");
     EXPECT_EQ(findGameFolderBelow("C:"), "C:\\" + order[199] + "\\deeper");
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(CheckGameAndGarage, SearchesTheDrivesAndMakesTheDefaultGarage) {
     DriveFixture drives;
     makeGameFolder(drives.c);
@@ -178,7 +165,9 @@ TEST(CheckGameAndGarage, SearchesTheDrivesAndMakesTheDefaultGarage) {
     EXPECT_FALSE(fs::exists(drives.c + "/xrutest.bin"));
     EXPECT_FALSE(fs::exists(drives.c + "/garage/xrutest.bin"));
 }
+#endif
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(CheckGameAndGarage, UsesAGarageFolderOfAnyCase) {
     DriveFixture drives;
     makeGameFolder(drives.d + "/stunts");
@@ -189,6 +178,7 @@ TEST(CheckGameAndGarage, UsesAGarageFolderOfAnyCase) {
     EXPECT_FALSE(fs::exists(drives.d + "/stunts/garage")) << "no second folder is made";
     EXPECT_TRUE(headlessPlainLines().empty()) << "a configured game folder is not searched for";
 }
+#endif
 
 TEST(CheckGameAndGarage, KeepsAConfiguredGarage) {
     DriveFixture drives;
@@ -204,6 +194,7 @@ TEST(CheckGameAndGarage, KeepsAConfiguredGarage) {
     EXPECT_FALSE(fs::exists(drives.c + "/s/garage"));
 }
 
+#ifndef _WIN32  // POSIX backend only: drive letters mapped to scratch folders
 TEST(CheckGameAndGarage, ScreenCListsEveryProblem) {
     const std::string tail[] = {"", "Please edit the wrenbay.cfg file to properly set the directories",
                                 "and ensure they are accessible and writable. Press any key"};
@@ -263,6 +254,7 @@ TEST(CheckGameAndGarage, ScreenCListsEveryProblem) {
                            "No garage directory specified or detected"}));
     }
 }
+#endif
 
 TEST(MessageScreens, TextsOfScreensAAndB) {
     headlessReset();
@@ -287,26 +279,40 @@ struct LocateResult {
     Lines gridLines;
 };
 
+// The folder in the system's own form, as the program finds its own folder.
+std::string systemForm(const std::string& folder) { return fs::path(folder).make_preferred().string(); }
+
+#ifdef _WIN32
+constexpr const char* testProgram = "startup_folders_tests.exe";
+#else
+constexpr const char* testProgram = "startup_folders_tests";
+#endif
+
 struct LocateFixture {
     ScratchFolder scratch;
-    std::string current = scratch.folder("current");
-    std::string program = scratch.folder("program");
-    std::string home = scratch.folder("home");
+    std::string current = systemForm(scratch.folder("current"));
+    std::string program = systemForm(scratch.folder("program"));
+    std::string home = systemForm(scratch.folder("home"));
 
-    LocateFixture() {
-        fs::copy_file(fs::path(programFolder()) / "startup_folders_tests", fs::path(program) / "startup_folders_tests");
-    }
+    LocateFixture() { fs::copy_file(fs::path(programFolder()) / testProgram, fs::path(program) / testProgram); }
     // homeValue: nullopt leaves HOME unset for the child.
     LocateResult run(const std::optional<std::string>& homeValue, const std::string& blocked = "") const {
         const std::string report = scratch.path() + "/report.txt";
+        const std::string child = " --gtest_also_run_disabled_tests --gtest_filter=LocateFoldersChild.DISABLED_Run";
+#ifdef _WIN32
+        // cmd.exe: an empty value removes the variable.
+        std::string command = "cd /d \"" + current + "\" && set \"HOME=" + homeValue.value_or("") + "\"" +
+                              " && set \"WRENBAY_LOCATE_REPORT=" + report + "\"" +
+                              " && set \"WRENBAY_LOCATE_BLOCK=" + blocked + "\"" + " && \"" + program + "\\" +
+                              testProgram + "\"" + child + " >\"" + systemForm(scratch.path() + "/child.log") +
+                              "\" 2>&1";
+#else
         std::string command = "cd '" + current + "' && env -u HOME";
         if (homeValue) command += " HOME='" + *homeValue + "'";
         command += " WRENBAY_LOCATE_REPORT='" + report + "'";
         if (!blocked.empty()) command += " WRENBAY_LOCATE_BLOCK='" + blocked + "'";
-        command += " '" + program +
-                   "/startup_folders_tests' --gtest_also_run_disabled_tests"
-                   " --gtest_filter=LocateFoldersChild.DISABLED_Run >'" +
-                   scratch.path() + "/child.log' 2>&1";
+        command += " '" + program + "/" + testProgram + "'" + child + " >'" + scratch.path() + "/child.log' 2>&1";
+#endif
         LocateResult result;
         if (std::system(command.c_str()) != 0) {
             std::ifstream log(scratch.path() + "/child.log");

@@ -19,7 +19,7 @@ public:
     const std::string& path() const { return path_; }
     // The same folder, for joining with `/`.
     std::filesystem::path root() const { return path_; }
-    // path() + "/" + relative, with the folders on the way created.
+    // path(), the system's separator and relative, with the folders on the way created.
     std::string folder(const std::string& relative) const;
     // path() + "/" + name; nothing is created.
     std::string file(const std::string& name) const { return path_ + "/" + name; }

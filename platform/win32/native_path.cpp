@@ -10,6 +10,12 @@
 
 namespace {
 
+// Every path reaches the system through mapPath, so this file is part of any
+// program that could touch a drive: an empty removable drive then simply
+// fails, rather than the system asking the user for a disk.
+[[maybe_unused]] const UINT quietDriveErrors =
+    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
 bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
 // Valid UTF-8 as it is; anything else is taken as code page 437 bytes.

@@ -6,6 +6,8 @@
 #include "platform/common/cp437.h"
 #include "platform/common/window_rules.h"
 #include "platform/win32/native_path.h"
+#include "platform/win32/text_screen.h"
+#include "platform/win32/window_class.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
@@ -104,14 +106,7 @@ bool registerWindowClass() {
     static const bool registered = [] {
         // Screen pixels are window pixels, whatever the display's scaling.
         SetProcessDPIAware();
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-        windowClass.lpszClassName = windowClassName;
-        return RegisterClassExW(&windowClass) != 0;
+        return registerProgramWindowClass(windowClassName, windowProcedure);
     }();
     return registered;
 }
@@ -133,6 +128,7 @@ void closeWindow() {
 bool openWindow(int width, int height, int scale) {
     if (width <= 0 || height <= 0 || !registerWindowClass()) return false;
     Win32State& state = win32State();
+    closeTextScreen();
     closeWindow();
     RECT outer{0, 0, width * scale, height * scale};
     AdjustWindowRectEx(&outer, windowStyle, FALSE, 0);

@@ -20,15 +20,43 @@ export WINEDEBUG=-all
 WRENBAY_BUILD_DIR=$host
 source "$(dirname "$0")/../window/window_lib.sh"
 source "$(dirname "$0")/../window/echo_checks.sh"
+source "$(dirname "$0")/wine_lib.sh"
 wrenbay=$windows/app/wrenbay.exe
 echo_tool=$windows/tests/win32/win32_echo.exe
 caption='Wrenbay echo'
 window_appear_seconds=30
 window_need_built "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"
-window_need_installed wine xprop "$convert"
+window_need_installed wine xprop xmodmap xset "$convert"
 
 out=$work/app.out  # what the echo program, then wrenbay.exe, writes
+# The display answers before anything is sent to it; a server that never
+# does (now and then one of the many on this machine) is started afresh once.
+display_answers() {
+    for _ in $(seq 50); do
+        xset q >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
 window_start_xvfb
+if ! display_answers; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    window_start_xvfb
+    display_answers || window_fail "the display $DISPLAY does not answer"
+fi
+
+# Characters outside the keyboard map: xdotool would lend each a spare keycode
+# for the moment of its press, and wine, which learns of the new mapping only
+# afterwards, would lose that press more often still. Each gets a keycode of
+# its own before wine starts, so nothing is remapped while the tests type.
+typed_keysyms=(eacute udiaeresis sterling ntilde agrave EuroSign)
+read -r -a spare_keycodes <<<"$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 {print $2}' | tail -n ${#typed_keysyms[@]} | tr '\n' ' ')"
+[ ${#spare_keycodes[@]} = ${#typed_keysyms[@]} ] || window_fail "no ${#typed_keysyms[@]} spare keycodes to map"
+for i in "${!typed_keysyms[@]}"; do
+    xmodmap -e "keycode ${spare_keycodes[$i]} = ${typed_keysyms[$i]}" || window_fail "could not map ${typed_keysyms[$i]}"
+done
+# A press that the loaded machine releases late must not repeat.
+xset r off || window_fail "could not turn off key repeat"
 
 # A Windows console program ends its lines with CR LF.
 lines() { tr -d '\r' <"$out"; }
@@ -39,15 +67,23 @@ wait_line() {
     done
     window_fail "no line '$1'"
 }
-# True when the line shows within 5 seconds.
-line_arrives() {
-    for _ in $(seq 50); do
-        lines | grep -qxF "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 mark() { lines | wc -l; }
+# Types a character outside the keyboard layout until its key line arrives,
+# pressing at most three times: wine drops about one press in a hundred of
+# such keys (and the first one after its start more often), which no program
+# can see. expect_lines then shows that exactly one arrived.
+type_outside_layout() {  # keysym byte
+    local since
+    since=$(mark)
+    for _ in 1 2 3; do
+        xdotool key "$1"
+        for _ in $(seq 30); do
+            lines | tail -n +$((since + 1)) | grep -qxF "key $2" && return 0
+            sleep 0.1
+        done
+    done
+    window_fail "no line 'key $2' after three presses of $1"
+}
 lines_since() { lines | tail -n +$(($1 + 1)) | grep "^$2 " || true; }
 expect_lines() {  # mark word expected-lines...
     local since=$1 word=$2
@@ -61,23 +97,9 @@ got:
 $actual"
 }
 
-# Without a window manager nobody gives the new window the keyboard focus,
-# and wine passes keys only to a window that has it; do what a window manager
-# (or Windows itself) does for a program's first window.
-give_focus() {
-    for _ in $(seq 50); do
-        if xdotool windowfocus "$wid" 2>/dev/null; then
-            sleep 0.5  # wine maps and settles the window, then the focus must still be there
-            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
-        fi
-        sleep 0.1
-    done
-    window_fail "window $wid never took the focus"
-}
-
 start_echo() {
     window_start_app "$caption" wine "$echo_tool" "$@"
-    give_focus
+    wine_give_focus
     wait_line ready
 }
 
@@ -106,29 +128,20 @@ m=$(mark)
 xdotool key a b shift+a 1 space ctrl+a ctrl+q Return KP_Enter Escape BackSpace Tab \
     Up Down Left Right Home End Delete
 wait_line "key 255 83"
-# xdotool lends eacute a spare keycode; wine may take in the new mapping only
-# after the first press, so a press lost that way is sent once more.
-xdotool key eacute
-line_arrives "key 130" || xdotool key eacute
-wait_line "key 130"
 expect_lines "$m" key "key 97" "key 98" "key 65" "key 49" "key 32" "key 1" "key 17" "key 13" "key 13" \
     "key 27" "key 8" "key 9" "key 255 72" "key 255 80" "key 255 75" "key 255 77" "key 255 71" \
-    "key 255 79" "key 255 83" "key 130"
+    "key 255 79" "key 255 83"
 
-# Typed text outside ASCII arrives in code page 437; characters it lacks do not arrive.
-# xdotool lends a spare keycode to each of these keysyms in turn, so each is
-# typed once the one before has arrived.
-for typed in "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
+# Typed text outside ASCII arrives in code page 437; characters it lacks do
+# not arrive (the euro sign, typed before z, would come before it).
+for typed in "eacute 130" "udiaeresis 129" "sterling 156" "ntilde 164" "agrave 133"; do
     read -r keysym byte <<<"$typed"
     m=$(mark)
-    xdotool key "$keysym"
-    wait_line "key $byte"
+    type_outside_layout "$keysym" "$byte"
     expect_lines "$m" key "key $byte"
 done
 m=$(mark)
-xdotool key EuroSign
-sleep 0.5
-xdotool key z
+xdotool key EuroSign z
 wait_line "key 122"
 expect_lines "$m" key "key 122"
 
@@ -168,8 +181,9 @@ close_and_expect_exit
 start_echo busy 'Z:'"${work//\//\\}"'\wake' 120
 wait_line busy
 xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
+# The keys and the close request are all with the X server before the wake
+# file exists, so the program meets them in one pump.
 "$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
-sleep 0.5
 touch "$work/wake"
 wait_line closed
 [ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || window_fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"
@@ -188,7 +202,7 @@ cp wrenbay.cfg "$work/before.cfg"
 
 start_wrenbay() {
     window_start_app 'Wrenbay 1.2' wine "$wrenbay"
-    give_focus
+    wine_give_focus
 }
 
 expect_saved_exit() {
@@ -199,21 +213,25 @@ expect_saved_exit() {
     cp "$work/before.cfg" wrenbay.cfg
 }
 
+# Waits until the window shows the headless rendering of the first frame.
+expect_first_frame() {
+    local diff=unknown
+    for _ in $(seq 50); do
+        window_screenshot "$work/window.png" && diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
+        [ "$diff" = 0 ] && return 0
+        sleep 0.2
+    done
+    window_fail "the window differs from the headless frame in $diff pixels"
+}
+
 xdotool mousemove 1270 1010  # off the window: no row is highlighted
 start_wrenbay
-diff=unknown
-for _ in $(seq 50); do
-    sleep 0.2
-    window_screenshot "$work/window.png" || continue
-    diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
-    [ "$diff" = 0 ] && break
-done
-[ "$diff" = 0 ] || window_fail "the window differs from the headless frame in $diff pixels"
+expect_first_frame
 xdotool key Escape
 expect_saved_exit "Esc"
 
 start_wrenbay
-sleep 0.5
+expect_first_frame
 "$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
 echo "PASS: Windows window test"

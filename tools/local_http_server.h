@@ -1,18 +1,23 @@
 // A small HTTP server on 127.0.0.1 for the tests that fetch lists and
-// archives with curl: it serves the files of one folder.
+// archives with real curl: it serves the files of one folder, or gives one
+// fixed answer (an error page, say) to every request.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
-// Answers each GET of "/<path>" with the file <folder>/<path> (percent escapes
-// decoded; no ".." parts), or "404 Not Found" with a small page, one
-// connection at a time, until it is destroyed. The port is the system's choice.
+// Answers one connection at a time until it is destroyed; the port is the
+// system's choice.
 class LocalHttpServer {
 public:
+    // Each GET of "/<path>" gets the file <folder>/<path> (percent escapes
+    // decoded; no ".." parts, no drive), else "404 Not Found" with a small page.
     explicit LocalHttpServer(std::filesystem::path folder);
+    // Every request gets the status line (e.g. "200 OK") and the body.
+    LocalHttpServer(std::string status, std::string body);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -21,18 +26,21 @@ public:
     // beyond ASCII and "#", "?", "%" percent-escaped; every other byte (shell
     // syntax included) as it is.
     std::string url(const std::string& path) const;
+    // False when it could not listen.
     bool ready() const { return port_ != 0; }
-    // The number of requests answered so far.
-    int requests() const { return requests_; }
 
 private:
+    void start();
     void serve();
-    void answer(int connection);
+    void answer(long long connection);
 
+    struct FixedAnswer {
+        std::string status, body;
+    };
     std::filesystem::path folder_;
-    int listener_ = -1;
+    std::optional<FixedAnswer> fixed_;
+    long long listener_ = -1;  // a socket (an int on POSIX, a SOCKET on Windows)
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::atomic<int> requests_{0};
     std::thread thread_;
 };
