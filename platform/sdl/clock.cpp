@@ -1,7 +1,8 @@
-// Time for the SDL backend: a monotonic clock, and sleeps that keep the
-// window responsive and end early on a key.
+// Time for the SDL backend: a monotonic clock, and waits that block in SDL's
+// event wait, take in the input that ends them and end a long sleep on a key.
+#include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cmath>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
@@ -10,21 +11,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Short steps, so events are pumped often and a key ends a long wait soon.
-constexpr auto pumpStep = std::chrono::milliseconds(5);
 constexpr int interruptibleMs = 100;
+// A wait without a limit still looks round now and then.
+constexpr int longestWaitMs = 100;
+
+int msLeft(Clock::time_point end) {
+    const auto left = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
 
 }  // namespace
 
 void sleepMs(int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
-    for (;;) {
+    if (ms <= 0) {
         pumpEvents();
-        if (ms >= interruptibleMs && !sdlState().keys.empty()) return;
-        const auto now = Clock::now();
-        if (now >= end) return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, pumpStep));
+        return;
     }
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (ms >= interruptibleMs && !sdlState().keys.empty()) return;
+        const int left = msLeft(end);
+        if (left == 0) return;
+        waitEvents(std::min(left, longestWaitMs));
+    }
+}
+
+void waitForKey(int ms) {
+    pumpEventsIfStale();
+    const SdlState& sdl = sdlState();
+    // Other input (the pointer, a button the key loop does not read) wakes
+    // the event wait but not the caller.
+    const auto end = Clock::now() + std::chrono::milliseconds(ms < 0 ? longestWaitMs : ms);
+    for (;;) {
+        if (!sdl.keys.empty()) return;
+        const int left = msLeft(end);
+        if (left == 0) return;
+        waitEvents(std::min(left, longestWaitMs));
+    }
+}
+
+void waitForInput(int ms) {
+    pumpEventsIfStale();
+    SdlState& sdl = sdlState();
+    if (!sdl.inputArrived && ms != 0) waitEvents(ms < 0 ? longestWaitMs : std::min(ms, longestWaitMs));
+    sdl.inputArrived = false;
 }
 
 double clockSeconds() {

@@ -1,5 +1,6 @@
 // Time for the Win32 backend: a monotonic clock from the performance
-// counter, and sleeps that keep the window responsive and end early on a key.
+// counter, and waits that block in the system's message wait, take in the
+// input that ends them and end a long sleep on a key.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr int interruptibleMs = 100;
+// A wait without a limit still looks round now and then.
+constexpr int longestWaitMs = 100;
 
 long long counterNow() {
     LARGE_INTEGER now;
@@ -25,19 +28,45 @@ double counterFrequency() {
     return frequency;
 }
 
+int msLeft(double end) {
+    const double left = (end - clockSeconds()) * 1000.0;
+    return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
+
 }  // namespace
 
 void sleepMs(int ms) {
-    const double end = clockSeconds() + std::max(ms, 0) / 1000.0;
-    for (;;) {
+    if (ms <= 0) {
         pumpMessages();
-        if (ms >= interruptibleMs && !win32State().keys.empty()) return;
-        const double left = end - clockSeconds();
-        if (left <= 0) return;
-        // Wakes for any message, so a key ends a long wait at once.
-        const DWORD wait = static_cast<DWORD>(std::ceil(left * 1000.0));
-        MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        return;
     }
+    const double end = clockSeconds() + ms / 1000.0;
+    for (;;) {
+        if (ms >= interruptibleMs && !win32State().keys.empty()) return;
+        const int left = msLeft(end);
+        if (left == 0) return;
+        waitMessages(std::min(left, longestWaitMs));
+    }
+}
+
+void waitForKey(int ms) {
+    pumpMessagesIfStale();
+    // Other input (the pointer, a button the key loop does not read) wakes
+    // the message wait but not the caller.
+    const double end = clockSeconds() + (ms < 0 ? longestWaitMs : ms) / 1000.0;
+    for (;;) {
+        if (!win32State().keys.empty()) return;
+        const int left = msLeft(end);
+        if (left == 0) return;
+        waitMessages(std::min(left, longestWaitMs));
+    }
+}
+
+void waitForInput(int ms) {
+    pumpMessagesIfStale();
+    Win32State& state = win32State();
+    if (!state.inputArrived && ms != 0) waitMessages(ms < 0 ? longestWaitMs : std::min(ms, longestWaitMs));
+    state.inputArrived = false;
 }
 
 double clockSeconds() {

@@ -36,7 +36,7 @@ for _ in $(seq 50); do
     [ "$diff" = 0 ] && break
 done
 [ "$diff" = 0 ] || window_fail "the window differs from the headless frame in $diff pixels"
-xdotool key --window "$wid" Escape
+window_key_to_end
 expect_saved_exit "Esc"
 
 window_start_wrenbay
