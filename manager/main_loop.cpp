@@ -32,6 +32,7 @@ constexpr char scanUp = 'H';
 constexpr char scanDown = 'P';
 constexpr char scanDelete = 'S';
 constexpr char scanClose = 'k';
+constexpr double digitWaitSeconds = 1.0;
 
 // Opens the screen at the configured size, else at the default size; the
 // configured numbers stay in settings either way.
@@ -145,7 +146,9 @@ int waitPaintJobDigit() {
         const double now = clockSeconds();
         const long long digit = readWholeNumber(pollKey());
         if (digit != 0) return static_cast<int>(digit);
-        if (now - start > 1.0) return 1;
+        if (now - start > digitWaitSeconds) return 1;
+        // Until a key comes or the poll that ends the wait is due.
+        waitForKey(msUntil(start + digitWaitSeconds) + 1);
     }
 }
 
@@ -193,6 +196,9 @@ void dispatchKey(Manager& manager, const std::string& key) {
 }
 
 void mainLoopPass(Manager& manager) {
+    // A pass without input changes nothing, so an idle program waits in the
+    // system's event wait; the 1-ms sleep keeps passes at most one a millisecond.
+    waitForInput(-1);
     sleepMs(1);
     manager.pendingAction = actionNone;
     handleMouse(manager);

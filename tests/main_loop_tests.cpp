@@ -210,6 +210,18 @@ TEST_F(MainLoop, PassWithoutInputDrawsNothing) {
     EXPECT_FALSE(manager->quit);
 }
 
+// An idle pass waits in the platform until input comes: a key typed later is
+// read by the same pass.
+TEST_F(MainLoop, IdlePassWaitsForInput) {
+    start();
+    headlessQueueKey("\t", clockSeconds() + 0.7);
+    const double before = clockSeconds();
+    mainLoopPass(*manager);
+    EXPECT_EQ(manager->activePane, 1);
+    EXPECT_GE(clockSeconds() - before, 0.7);
+    EXPECT_EQ(headlessKeyPolls(), 1);
+}
+
 TEST_F(MainLoop, UpAndDownScrollTheActivePaneWithinItsList) {
     start();
     const int presents = headlessPresentCount();
@@ -496,7 +508,10 @@ TEST_F(MainLoop, CtrlFRendersTheFirstSelectedCarWithTheTypedPaintJob) {
     while (!pollKey().empty()) {
     }
     const double start = clockSeconds();
+    const int polls = headlessKeyPolls();
     press({"\x06"});
     EXPECT_GT(clockSeconds() - start, 1.0);
+    EXPECT_LT(clockSeconds() - start, 1.01);
+    EXPECT_LE(headlessKeyPolls() - polls, 5) << "the digit wait waits between its polls";
     EXPECT_TRUE(fs::exists(icon));
 }
