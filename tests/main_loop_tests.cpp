@@ -135,6 +135,7 @@ TEST_F(MainLoop, ScreenSizeFromTheConfigurationOrTheDefault) {
         {"width=800\r\nheight=600", 800, 600, 800, 600},
         {"width=0\r\nheight=600", 1024, 768, 0, 600},
         {"width=800\r\nheight=-5", 1024, 768, 800, -5},
+        {"width=70000\r\nheight=600", 1024, 768, 0, 600},  // not 4464 by a 16-bit wrap
     };
     const std::string original = readWhole(root / "wrenbay.cfg");
     for (const auto& [lines, width, height, keptWidth, keptHeight] : cases) {
