@@ -6,7 +6,6 @@
 
 #include "manager/manager.h"
 
-constexpr const char* programCaption = "Wrenbay 1.2";
 constexpr const char* welcomeText =
     "Welcome to Wrenbay 1.2\\nRight-click selects cars; drag them with the left button onto the other pane"
     "\\nDel deletes, Enter opens the command line, Esc saves and quits";

@@ -179,7 +179,7 @@ TEST_F(MainLoop, StartUpFailuresEndWithStatusOne) {
     manager = std::make_unique<Manager>();
     EXPECT_EQ(runManager(*manager), 1);
     EXPECT_EQ(headlessScreen(), HeadlessScreen::vga640x480);
-    EXPECT_EQ(headlessCaption(), "");
+    EXPECT_EQ(headlessCaption(), "Wrenbay 1.2") << "the message screen's window has the program's caption";
 }
 
 TEST_F(MainLoop, TooManyCarsNoteStaysBelowTheWelcome) {

@@ -242,4 +242,15 @@ start_wrenbay
 expect_first_frame
 "$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
+
+# Without defmat.txt anywhere: message screen A, in a window with the
+# program's caption; a key ends the program with status 1.
+rm defmat.txt
+start_wrenbay
+window_expect_geometry 640 400
+xdotool key x
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" = 1 ] || window_fail "screen A ended with status $status, expected 1"
 echo "PASS: Windows window test"
