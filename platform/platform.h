@@ -120,6 +120,13 @@ void setTextColour(Argb32 foreground, Argb32 background);
 void printText(std::string_view text, bool newLine = true);
 // A one-line editor at the cursor: printable characters, Backspace; Enter ends.
 std::string lineInput(std::string_view prompt);
+// The screen pixels (bounds included) of every cell that printText and
+// lineInput wrote since the last locateCursor, a scroll of the grid counting
+// as all of it; right < left when none was.
+struct TextGridArea {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+TextGridArea textGridWritten();
 
 // ---------------------------------------------------------------- input
 

@@ -438,6 +438,50 @@ TEST_F(MainLoop, CtrlGEditsTheAuthorOfTheOnlySelectedCar) {
     }
 }
 
+// The author line may run far past car pane 0 (a long author, a long typed
+// line, one typed and rubbed out again): afterwards the whole screen shows
+// what it showed before, but for car pane 0, which shows the new author.
+TEST_F(MainLoop, CtrlGRepaintsEverythingTheEditorDrewOver) {
+    const struct {
+        const char* what;
+        std::string oldAuthor, keys;
+    } cases[] = {
+        {"a short line", "Bo", "Nia\r"},
+        {"a line over both panes", "", std::string(120, 'x') + "\r"},
+        {"a line of two rows", "", std::string(200, 'x') + "\r"},
+        {"a long line rubbed out", "", std::string(200, 'x') + std::string(190, '\b') + "\r"},
+        {"a long author", std::string(300, 'a'), "Nia\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headlessReset();
+        manager = std::make_unique<Manager>();
+        start();
+        CarEntry& car = manager->carLists[0].cars[2];
+        car.selected = 0xFF;
+        car.author = c.oldAuthor;
+        drawArea(*manager, 0, -1);
+        const int width = screenWidth(), height = screenHeight();
+        std::vector<Argb32> before;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) before.push_back(getPixel(nullptr, x, y));
+
+        headlessQueueKey("\x07", clockSeconds());
+        headlessQueueKeys(c.keys);
+        mainLoopPass(*manager);
+        ASSERT_EQ(headlessQueuedKeys(), 0u);
+        EXPECT_TRUE(areaUpToDate(*manager, 0));
+        const AreaRect pane0 = areaRect(*manager, 0);
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inPane0 = x >= pane0.left && x <= pane0.right && y >= pane0.top && y <= pane0.bottom;
+                if (!inPane0 && getPixel(nullptr, x, y) != before[static_cast<std::size_t>(y) * width + x]) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "pixels outside car pane 0 left changed";
+    }
+}
+
 TEST_F(MainLoop, PassOrderMouseThenKeyThenPendingAction) {
     // A drag of a garage car onto the game folder, released in the last
     // pass; with Esc read in that pass the program ends before the move.
