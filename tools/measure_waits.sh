@@ -2,50 +2,28 @@
 # Measures the real program's CPU use and memory under its own Xvfb, on the
 # generated sample game folder with both panes full and their icons rendered:
 # idle in the main loop, with the command line open, with the header editor
-# open, during Y/N questions and during Ctrl+F digit waits, 30 s each.
+# open, during Y/N questions and during Ctrl+F digit waits.
 #   tools/measure_waits.sh [BUILD]   BUILD defaults to build/release
+#   WRENBAY_MEASURE_SECONDS          seconds measured per case (30)
+#   WRENBAY_MEASURE_SHOT             a picture file of the window as measured
 # CPU is the program's run time (every thread, /proc/PID/task/*/schedstat)
 # over the measured time, in percent of one core; memory is VmRSS and VmHWM
 # of /proc/PID/status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=$(cd "${1:-build/release}" && pwd)
 seconds=${WRENBAY_MEASURE_SECONDS:-30}
-wrenbay=$build/app/wrenbay
-sample=$build/tools/sample
-for program in "$wrenbay" "$sample"; do
-    [ -x "$program" ] || { echo "$program is not built" >&2; exit 1; }
-done
-for program in Xvfb xdotool; do
-    command -v "$program" >/dev/null || { echo "$program is not installed" >&2; exit 1; }
-done
+WRENBAY_BUILD_DIR=$(cd "${1:-build/release}" && pwd)
+WRENBAY_SOURCE_DIR=$root
+# The work folder, Xvfb, starting the program and ending it come from the
+# window tests' library.
+source "$root/tests/window/window_lib.sh"
+window_need_built "$wrenbay" "$sample"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$sample" "$work/demo" >/dev/null
-cp "$root/data/defmat.txt" "$work/demo/defmat.txt"
-mkdir -p "$work/demo/icons"
-cd "$work/demo"
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(tr -d '\n' <"$work/display")
-
-xdotool mousemove 1270 1010
-"$wrenbay" >"$work/app.out" 2>&1 &
-app_pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Wrenbay 1.2$' | head -1)
+window_sample_folder "$root/data/defmat.txt"
+mkdir -p icons
+window_start_xvfb
+window_start_wrenbay
 
 # Waits until the icon folder has stopped growing for a second.
 icons_settle() {
@@ -68,7 +46,7 @@ sleep 1
 
 # The program's run time so far in nanoseconds, every thread.
 run_ns() {
-    local total=0 ns _
+    local total=0 ns _ task
     for task in /proc/"$app_pid"/task/*; do
         read -r ns _ <"$task/schedstat" || continue
         total=$((total + ns))
@@ -89,9 +67,8 @@ measure() {
     measured_wall=$((measured_wall + $(now_ns) - wall0))
 }
 report() {
-    local percent
-    percent=$(awk -v c="$measured_cpu" -v w="$measured_wall" 'BEGIN { printf "%.2f", 100 * c / w }')
-    printf '%-28s CPU %6s%% of a core over %5.1f s\n' "$1" "$percent" \
+    printf '%-28s CPU %6s%% of a core over %5.1f s\n' "$1" \
+        "$(awk -v c="$measured_cpu" -v w="$measured_wall" 'BEGIN { printf "%.2f", 100 * c / w }')" \
         "$(awk -v w="$measured_wall" 'BEGIN { print w / 1e9 }')"
     measured_cpu=0
     measured_wall=0
@@ -100,9 +77,20 @@ memory() {
     grep -E '^(VmRSS|VmHWM)' /proc/"$app_pid"/status | tr -s ' \t' ' ' | tr '\n' ' '
     echo
 }
+# Presses the key, waits `before` s, measures `during` s, waits `after` s for
+# the wait it opened to end, until `seconds` have been measured.
+measure_cycles() {  # key before during after
+    local cycles
+    cycles=$(awk -v s="$seconds" -v d="$3" 'BEGIN { print int(s / d + 0.999) }')
+    for _ in $(seq "$cycles"); do
+        xdotool key --window "$wid" "$1"
+        sleep "$2"
+        measure sleep "$3"
+        sleep "$4"
+    done
+}
 
-# WRENBAY_MEASURE_SHOT names a picture file of the window as measured.
-[ -n "${WRENBAY_MEASURE_SHOT:-}" ] && import -window "$wid" "$WRENBAY_MEASURE_SHOT"
+[ -n "${WRENBAY_MEASURE_SHOT:-}" ] && window_screenshot "$WRENBAY_MEASURE_SHOT"
 echo "memory after start-up, both panes full: $(memory)"
 
 measure sleep "$seconds"
@@ -127,29 +115,15 @@ xdotool key --window "$wid" Escape
 sleep 0.5
 
 # Ctrl+Q asks for 3 seconds; no answer keeps the program running.
-cycles=$(( (seconds + 2) / 2 ))
-for _ in $(seq "$cycles"); do
-    xdotool key --window "$wid" ctrl+q
-    sleep 0.3
-    measure sleep 2
-    sleep 1
-done
+measure_cycles ctrl+q 0.3 2 1
 report "Y/N question open"
 
 # Ctrl+F waits a second for a digit, then renders the selected car's icon.
 xdotool mousemove --window "$wid" 200 68 click 3 mousemove 1270 1010
 sleep 0.5
-cycles=$(( seconds * 10 / 7 ))
-for _ in $(seq "$cycles"); do
-    xdotool key --window "$wid" ctrl+f
-    sleep 0.15
-    measure sleep 0.7
-    sleep 0.6
-done
+measure_cycles ctrl+f 0.15 0.7 0.6
 report "Ctrl+F digit wait open"
 
 echo "memory at the end: $(memory)"
-# The program may be gone before the key's release reaches its window.
-xdotool key --window "$wid" Escape 2>/dev/null || true
-wait "$app_pid" || true
-app_pid=""
+window_key_to_end
+window_expect_exit "Esc"

@@ -2,23 +2,17 @@
 // event wait, take in the input that ends them and end a long sleep on a key.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
+#include "platform/common/event_wait.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int interruptibleMs = 100;
-// A wait without a limit still looks round now and then.
-constexpr int longestWaitMs = 100;
 
-int msLeft(Clock::time_point end) {
-    const auto left = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
-}
+bool keyWaiting() { return !sdlState().keys.empty(); }
+bool never() { return false; }
 
 }  // namespace
 
@@ -27,37 +21,24 @@ void sleepMs(int ms) {
         pumpEvents();
         return;
     }
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (ms >= interruptibleMs && !sdlState().keys.empty()) return;
-        const int left = msLeft(end);
-        if (left == 0) return;
-        waitEvents(std::min(left, longestWaitMs));
-    }
+    waitUntil(ms, ms >= interruptibleMs ? keyWaiting : never, waitEvents);
 }
 
 void waitForKey(int ms) {
     pumpEventsIfStale();
-    const SdlState& sdl = sdlState();
     // Other input (the pointer, a button the key loop does not read) wakes
     // the event wait but not the caller.
-    const auto end = Clock::now() + std::chrono::milliseconds(ms < 0 ? longestWaitMs : ms);
-    for (;;) {
-        if (!sdl.keys.empty()) return;
-        const int left = msLeft(end);
-        if (left == 0) return;
-        waitEvents(std::min(left, longestWaitMs));
-    }
+    waitUntil(ms < 0 ? longestEventWaitMs : ms, keyWaiting, waitEvents);
 }
 
 void waitForInput(int ms) {
     pumpEventsIfStale();
     SdlState& sdl = sdlState();
-    if (!sdl.inputArrived && ms != 0) waitEvents(ms < 0 ? longestWaitMs : std::min(ms, longestWaitMs));
+    if (!sdl.inputArrived && ms != 0) waitEvents(ms < 0 ? longestEventWaitMs : std::min(ms, longestEventWaitMs));
     sdl.inputArrived = false;
 }
 
 double clockSeconds() {
-    static const auto start = Clock::now();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

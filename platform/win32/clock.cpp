@@ -2,16 +2,14 @@
 // counter, and waits that block in the system's message wait, take in the
 // input that ends them and end a long sleep on a key.
 #include <algorithm>
-#include <cmath>
 
+#include "platform/common/event_wait.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
 
 constexpr int interruptibleMs = 100;
-// A wait without a limit still looks round now and then.
-constexpr int longestWaitMs = 100;
 
 long long counterNow() {
     LARGE_INTEGER now;
@@ -28,10 +26,8 @@ double counterFrequency() {
     return frequency;
 }
 
-int msLeft(double end) {
-    const double left = (end - clockSeconds()) * 1000.0;
-    return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
-}
+bool keyWaiting() { return !win32State().keys.empty(); }
+bool never() { return false; }
 
 }  // namespace
 
@@ -40,32 +36,20 @@ void sleepMs(int ms) {
         pumpMessages();
         return;
     }
-    const double end = clockSeconds() + ms / 1000.0;
-    for (;;) {
-        if (ms >= interruptibleMs && !win32State().keys.empty()) return;
-        const int left = msLeft(end);
-        if (left == 0) return;
-        waitMessages(std::min(left, longestWaitMs));
-    }
+    waitUntil(ms, ms >= interruptibleMs ? keyWaiting : never, waitMessages);
 }
 
 void waitForKey(int ms) {
     pumpMessagesIfStale();
     // Other input (the pointer, a button the key loop does not read) wakes
     // the message wait but not the caller.
-    const double end = clockSeconds() + (ms < 0 ? longestWaitMs : ms) / 1000.0;
-    for (;;) {
-        if (!win32State().keys.empty()) return;
-        const int left = msLeft(end);
-        if (left == 0) return;
-        waitMessages(std::min(left, longestWaitMs));
-    }
+    waitUntil(ms < 0 ? longestEventWaitMs : ms, keyWaiting, waitMessages);
 }
 
 void waitForInput(int ms) {
     pumpMessagesIfStale();
     Win32State& state = win32State();
-    if (!state.inputArrived && ms != 0) waitMessages(ms < 0 ? longestWaitMs : std::min(ms, longestWaitMs));
+    if (!state.inputArrived && ms != 0) waitMessages(ms < 0 ? longestEventWaitMs : std::min(ms, longestEventWaitMs));
     state.inputArrived = false;
 }
 
