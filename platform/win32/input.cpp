@@ -73,6 +73,24 @@ void queueTypedUnit(wchar_t unit) {
     if (byte != 0) queueKey(std::string(1, static_cast<char>(byte)));
 }
 
+bool isInputMessage(UINT message) {
+    switch (message) {
+    case WM_CLOSE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_MOUSEWHEEL:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return true;
+    default: return false;
+    }
+}
+
 void queueButtonChange(WPARAM wParam, LPARAM lParam) {
     Win32State& state = win32State();
     if (state.buttonChanges.size() >= maxQueuedButtonChanges) return;

@@ -45,6 +45,9 @@ void pumpMessagesIfStale();
 // Blocks in the system's message wait until a message arrives or ms pass,
 // then takes in every waiting message.
 void waitMessages(int ms);
+// True for the messages of input (keys, the pointer, buttons, the wheel, the
+// close button), which end a waitForInput.
+bool isInputMessage(UINT message);
 // A button went down or up (the message's wParam and lParam): queues the
 // reading right after it, with the Shift and Ctrl held at that moment.
 void queueButtonChange(WPARAM wParam, LPARAM lParam);

@@ -65,28 +65,9 @@ void showFrame(Win32State& state, HDC target) {
     }
 }
 
-// Messages of input, which end a waitForInput.
-bool inputMessage(UINT message) {
-    switch (message) {
-    case WM_CLOSE:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_MOUSEMOVE:
-    case WM_MOUSEWHEEL:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return true;
-    default: return false;
-    }
-}
-
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Win32State& state = win32State();
-    if (inputMessage(message)) state.inputArrived = true;
+    if (isInputMessage(message)) state.inputArrived = true;
     switch (message) {
     case WM_CLOSE:
         // The program decides: the close button is a key like any other,
@@ -155,18 +136,9 @@ bool openWindow(int width, int height, int scale) {
     closeWindow();
     RECT outer{0, 0, width * scale, height * scale};
     AdjustWindowRectEx(&outer, windowStyle, FALSE, 0);
-    const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
-    // The system's own place, unless the window is larger than the desktop:
-    // then its caption and close button must still be on it.
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-    RECT desktop;
-    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0) &&
-        (outerWidth > desktop.right - desktop.left || outerHeight > desktop.bottom - desktop.top)) {
-        x = windowStart(desktop.left, desktop.right - desktop.left, outerWidth);
-        y = windowStart(desktop.top, desktop.bottom - desktop.top, outerHeight);
-    }
-    state.window = CreateWindowExW(0, windowClassName, wideText(cp437ToUtf8(state.caption)).c_str(), windowStyle, x,
-                                   y, outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    state.window = CreateWindowExW(0, windowClassName, wideText(cp437ToUtf8(state.caption)).c_str(), windowStyle,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!state.window || !makeFrame(state, width, height)) {
         closeWindow();
         return false;

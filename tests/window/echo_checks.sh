@@ -87,7 +87,8 @@ echo_check_late_buttons_keep_their_modifiers() {
 }
 
 # A main screen larger than the 1280 x 1024 desktop: the window's top-left
-# corner, with its caption and close button, stays on the desktop.
+# corner, with its caption and close button, stays on the desktop (Windows
+# itself keeps a window within the desktop's size and places it on it).
 echo_check_large_window_corner() {
     start_echo screen 1920 1080 120
     eval "$(xdotool getwindowgeometry --shell "$wid")"
