@@ -3,8 +3,8 @@
 // present sends only the rows that changed.
 #include <SDL.h>
 
-#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/common/backend.h"
 #include "platform/common/cp437.h"
@@ -31,16 +31,14 @@ bool showsWindows(const char* driver) {
     return false;
 }
 
-// The window surface when its pixels have the layout of the screen's
-// (B, G, R, then alpha or unused, 4 bytes), else nullptr.
-SDL_Surface* sameLayoutSurface(SDL_Window* window) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || !surface->format) return nullptr;
-    const SDL_PixelFormat& format = *surface->format;
-    if (format.BytesPerPixel != 4 || format.Rmask != 0x00FF0000 || format.Gmask != 0x0000FF00 ||
-        format.Bmask != 0x000000FF)
-        return nullptr;
-    return surface;
+// True when the window surface holds the screen's pixels as they are: the
+// same size and layout (B, G, R, then alpha or unused, 4 bytes each), with
+// its pixels at hand.
+bool holdsScreenAsIs(const SDL_Surface& target, const ImageBuffer& surface) {
+    const SDL_PixelFormat* format = target.format;
+    return format && format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 && format->Gmask == 0x0000FF00 &&
+           format->Bmask == 0x000000FF && target.w == surface.width && target.h == surface.height &&
+           !SDL_MUSTLOCK(&target) && target.pixels;
 }
 
 // The place of a new window of this size: centred on the usable desktop, and
@@ -72,16 +70,14 @@ bool openWindow(int width, int height, int scale) {
     return true;
 }
 
-// Every window pixel from the screen pixel it shows, for a surface whose
-// layout differs from the screen's or a window that enlarges it.
-bool blitWhole(SDL_Surface* target, const ImageBuffer& surface, int scale) {
+// Every window pixel from the screen pixel it shows, for a window surface of
+// another layout or size (a window that enlarges its screen).
+bool blitWhole(SDL_Surface* target, const ImageBuffer& surface) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface.pixels, surface.width, surface.height, 32,
                                                              surface.pitch, SDL_PIXELFORMAT_ARGB8888);
     if (!source) return false;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect whole{0, 0, surface.width * scale, surface.height * scale};
-    const int result = scale == 1 ? SDL_BlitSurface(source, nullptr, target, nullptr)
-                                  : SDL_BlitScaled(source, nullptr, target, &whole);
+    const int result = SDL_BlitScaled(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     return result == 0;
 }
@@ -156,8 +152,9 @@ void backendPresent(const ImageBuffer& surface) {
     SdlState& sdl = sdlState();
     if (!sdl.window || !presentableSurface(surface)) return;
     if (surface.width != sdl.frameWidth || surface.height != sdl.frameHeight) return;
-    SDL_Surface* target = sameLayoutSurface(sdl.window);
-    if (target && sdl.scale == 1 && !SDL_MUSTLOCK(target)) {
+    SDL_Surface* target = SDL_GetWindowSurface(sdl.window);
+    if (!target) return;
+    if (holdsScreenAsIs(*target, surface)) {
         // The window surface holds the frame shown last: only the rows that
         // differ from it are copied and sent.
         const std::vector<RowSpan> spans =
@@ -169,7 +166,7 @@ void backendPresent(const ImageBuffer& surface) {
             for (const RowSpan& span : spans) rects.push_back({0, span.first, surface.width, span.count});
             SDL_UpdateWindowSurfaceRects(sdl.window, rects.data(), static_cast<int>(rects.size()));
         }
-    } else if (SDL_Surface* whole = SDL_GetWindowSurface(sdl.window); whole && blitWhole(whole, surface, sdl.scale)) {
+    } else if (blitWhole(target, surface)) {
         sdl.frameHeld = true;
         SDL_UpdateWindowSurface(sdl.window);
     }
