@@ -1,6 +1,6 @@
 // Cost of showing a frame in the SDL window: the outermost unlockScreen after
-// drawing uploads and presents the whole 1024 x 768 surface. Run by hand under
-// Xvfb or a desktop (SDL_RENDER_DRIVER=software or opengl picks the renderer).
+// drawing sends the rows of the 1024 x 768 surface that changed to the window
+// surface. Run by hand under Xvfb or a desktop.
 #include <benchmark/benchmark.h>
 
 #include "platform/platform.h"
@@ -18,7 +18,7 @@ bool screenReady() {
     return opened;
 }
 
-// One changed pixel: the unlock still shows the whole surface.
+// One changed pixel: the unlock sends its row.
 void unlockAfterOnePixel(benchmark::State& state) {
     if (!screenReady()) return state.SkipWithError("no window (is DISPLAY set?)");
     Argb32 colour = 0xFF000000;
@@ -40,6 +40,19 @@ void fillAndUnlock(benchmark::State& state) {
         unlockScreen();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// Drawn over but unchanged: the unlock compares the rows and sends none.
+void unlockSameFrame(benchmark::State& state) {
+    if (!screenReady()) return state.SkipWithError("no window (is DISPLAY set?)");
+    lockScreen();
+    fillBox(nullptr, 0, 0, width - 1, height - 1, 0xFF102030);
+    unlockScreen();
+    for (auto _ : state) {
+        lockScreen();
+        setPixel(nullptr, 0, 0, 0xFF102030);
+        unlockScreen();
+    }
 }
 
 // The fill alone, to tell drawing from showing.
@@ -67,6 +80,7 @@ void unlockIdle(benchmark::State& state) {
 
 BENCHMARK(unlockAfterOnePixel)->Unit(benchmark::kMillisecond);
 BENCHMARK(fillAndUnlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(unlockSameFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(fillOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(unlockIdle);
 BENCHMARK_MAIN();

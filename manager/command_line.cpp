@@ -209,6 +209,8 @@ void commandPrompt(Manager& manager) {
             repaint = false;
         }
         const std::string key = pollKey();
+        // Nothing to do until the next key: the platform waits for input.
+        if (key.empty()) waitForKey(-1);
         if (key.size() == 1) {
             const auto c = static_cast<unsigned char>(key[0]);
             if (c >= 32 && c <= 126) {

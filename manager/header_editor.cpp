@@ -172,6 +172,8 @@ void editPaneHeader(Manager& manager, int pane, int left, int top, int right, in
             repaintNeeded = false;
         }
         const std::string key = pollKey();
+        // Nothing to do until the next key: the platform waits for input.
+        if (key.empty()) waitForKey(-1);
         if (key == "\x1b") break;
         if (key == "\r") {
             store(manager, pane, editor);

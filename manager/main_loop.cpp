@@ -32,6 +32,7 @@ constexpr char scanUp = 'H';
 constexpr char scanDown = 'P';
 constexpr char scanDelete = 'S';
 constexpr char scanClose = 'k';
+constexpr double digitWaitSeconds = 1.0;
 
 // Opens the screen at the configured size, else at the default size; the
 // configured numbers stay in settings either way.
@@ -89,22 +90,33 @@ void saveAndQuit(Manager& manager) {
     manager.exitStatus = 0;
 }
 
-// The author line is typed over the top-left corner of car pane 0.
+bool overlaps(const AreaRect& area, const TextGridArea& text) {
+    return area.left <= text.right && text.left <= area.right && area.top <= text.bottom && text.top <= area.bottom;
+}
+
+// The author line is typed over the top-left corner of car pane 0; a long
+// one runs on over the other areas and the gaps between them.
 void editAuthor(Manager& manager) {
     int list = -1;
     if (countSelected(manager, 0) == 1)
         list = 0;
     else if (countSelected(manager, 1) == 1)
         list = 1;
+    TextGridArea typed;
     if (list >= 0) {
         CarEntry& car = manager.carLists[list].cars[firstSelectedIn(manager.carLists[list])];
         locateCursor(1, 1);
         printText(">" + car.author, true);
         car.author = lineInput("");
+        typed = textGridWritten();
         writeCarAuthor(manager, car);
     }
+    lockScreen();
+    if (typed.right >= typed.left) fillBox(nullptr, typed.left, typed.top, typed.right, typed.bottom, screenBackground);
     drawArea(manager, carPane0Area, -1);
-    if (list == 1) drawArea(manager, carPane1Area, -1);
+    for (int area = carPane1Area; area <= messageArea; ++area)
+        if ((area == carPane1Area && list == 1) || overlaps(areaRect(manager, area), typed)) drawArea(manager, area, -1);
+    unlockScreen();
 }
 
 }  // namespace
@@ -145,7 +157,9 @@ int waitPaintJobDigit() {
         const double now = clockSeconds();
         const long long digit = readWholeNumber(pollKey());
         if (digit != 0) return static_cast<int>(digit);
-        if (now - start > 1.0) return 1;
+        if (now - start > digitWaitSeconds) return 1;
+        // Until a key comes or the poll that ends the wait is due.
+        waitForKey(msUntil(start + digitWaitSeconds) + 1);
     }
 }
 
@@ -193,6 +207,9 @@ void dispatchKey(Manager& manager, const std::string& key) {
 }
 
 void mainLoopPass(Manager& manager) {
+    // A pass without input changes nothing, so an idle program waits in the
+    // system's event wait; the 1-ms sleep keeps passes at most one a millisecond.
+    waitForInput(-1);
     sleepMs(1);
     manager.pendingAction = actionNone;
     handleMouse(manager);

@@ -6,7 +6,6 @@
 
 #include "manager/manager.h"
 
-constexpr const char* programCaption = "Wrenbay 1.2";
 constexpr const char* welcomeText =
     "Welcome to Wrenbay 1.2\\nRight-click selects cars; drag them with the left button onto the other pane"
     "\\nDel deletes, Enter opens the command line, Esc saves and quits";
@@ -16,8 +15,8 @@ constexpr const char* welcomeText =
 // the first frame and the automatic list update. false after a start-up
 // message screen (exit status 1).
 bool startManager(Manager& manager);
-// One pass: sleep 1 ms, clear pendingAction, the mouse, at most one key, then
-// the pending action.
+// One pass: wait for input (the platform's event wait), sleep 1 ms, clear
+// pendingAction, the mouse, at most one key, then the pending action.
 void mainLoopPass(Manager& manager);
 // Acts on one key text from pollKey; keys without a handler are ignored.
 void dispatchKey(Manager& manager, const std::string& key);

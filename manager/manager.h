@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// The caption of every window the program opens.
+constexpr const char* programCaption = "Wrenbay 1.2";
+
 constexpr int maxCarsPerList = 300;
 constexpr int maxFilesPerCar = 8;
 constexpr int maxGarages = 10;

@@ -128,10 +128,12 @@ void sourcePaneGestures(Manager& manager, const AreaRect& r) {
 
 void handleMouse(Manager& manager) {
     manager.pendingAction = actionNone;
-    Modifiers mods;
-    mods.shift = keyHeld(scanLeftShift) || keyHeld(scanRightShift);
-    mods.ctrl = keyHeld(scanCtrl);
+    // Shift and Ctrl as they were at the reading's button change: a release
+    // read late still drops as it was released.
     const MouseReading reading = pollMouse();
+    Modifiers mods;
+    mods.shift = reading.shift;
+    mods.ctrl = reading.ctrl;
     MouseState& m = manager.mouseState;
     m.x = reading.x;
     m.y = reading.y;

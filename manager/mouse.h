@@ -4,7 +4,8 @@
 
 #include "manager/manager.h"
 
-// Reads Shift, Ctrl and the mouse once, carries out the gestures of the car
-// panes and the source pane, and keeps the readings as the previous poll's.
+// Reads the mouse once (with the Shift and Ctrl of that reading), carries out
+// the gestures of the car panes and the source pane, and keeps the readings as
+// the previous poll's.
 // A drop leaves actionDrop .. actionForcedGroupDrop in pendingAction.
 void handleMouse(Manager& manager);

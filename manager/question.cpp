@@ -1,9 +1,17 @@
 // The question rule: ask in the message area, answer with one key within 3 s.
 #include "manager/question.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "platform/platform.h"
+
+int msUntil(double deadline) {
+    const double left = (deadline - clockSeconds()) * 1000.0;
+    return left > 0 ? static_cast<int>(std::ceil(std::min(left, 1e9))) : 0;
+}
 
 std::string waitAnswerKey() {
     const double start = clockSeconds();
@@ -12,6 +20,7 @@ std::string waitAnswerKey() {
         const bool timeUp = clockSeconds() >= start + answerWaitSeconds;
         std::string key = pollKey();
         if (!key.empty() || timeUp) return key;
+        waitForKey(msUntil(start + answerWaitSeconds));
     }
 }
 

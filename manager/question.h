@@ -9,9 +9,12 @@
 
 constexpr double answerWaitSeconds = 3.0;
 
-// Polls for a key without pausing; the key read, or "" when none arrived
-// before the clock reached 3 seconds after the start. A key already waiting
-// is the answer.
+// Whole milliseconds, rounded up, until clockSeconds reaches the deadline; 0
+// once it has. What a timed key wait gives waitForKey between its polls.
+int msUntil(double deadline);
+// Polls for a key again and again, the platform waiting for input between the
+// polls; the key read, or "" when none arrived before the clock reached 3
+// seconds after the start. A key already waiting is the answer.
 std::string waitAnswerKey();
 // True only for the single character "y" or "Y".
 bool isYesAnswer(std::string_view answer);

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 // Colours of the screen areas.
+constexpr Argb32 screenBackground = 0xFF000000;  // as the screen opens, left between the areas
 constexpr Argb32 areaBackground = 0xFF141414;
 constexpr Argb32 lightBevel = 0xFF282828;
 constexpr Argb32 darkBevel = 0xFF0A0A0A;

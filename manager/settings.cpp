@@ -2,6 +2,7 @@
 // every line the program does not own kept as it stands.
 #include "manager/settings.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/common/text_rules.h"
@@ -47,6 +48,14 @@ bool splitAtBar(const std::string& value, std::string& name, std::string& rest) 
     return true;
 }
 
+// A screen side as read; a number the 16-bit field cannot hold is invalid
+// (0, as without digits) rather than wrapped round to some other size.
+std::int16_t sizeSetting(const std::string& value) {
+    const long long size = readWholeNumber(value);
+    if (size < INT16_MIN || size > INT16_MAX) return 0;
+    return static_cast<std::int16_t>(size);
+}
+
 void readSetting(Settings& settings, const std::string& key, const std::string& value) {
     if (key == "stunts" || key == "sdir" || key == "stuntsdir") {
         settings.gameFolder = value;
@@ -72,9 +81,9 @@ void readSetting(Settings& settings, const std::string& key, const std::string& 
             group.name = derivedGroupName(settings.groupCount);
         }
     } else if (key == "width") {
-        settings.screenWidth = static_cast<std::int16_t>(readWholeNumber(value));
+        settings.screenWidth = sizeSetting(value);
     } else if (key == "height") {
-        settings.screenHeight = static_cast<std::int16_t>(readWholeNumber(value));
+        settings.screenHeight = sizeSetting(value);
     } else if (key == "defaultcar") {
         settings.defaultCar = lowerCase(value);
     } else if (key == "unzip") {

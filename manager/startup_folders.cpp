@@ -25,6 +25,7 @@ void printLines(std::initializer_list<std::string_view> lines) {
 
 // Screens A and B: 40 x 25 cells, "Error!" in bright red, the rest light grey.
 void showErrorScreen(std::string_view first, std::string_view second) {
+    setCaption(programCaption);
     openMessageScreen(MessageScreen::vga320x200);
     setTextGrid(40, 25);
     locateCursor(1, 1);
@@ -162,6 +163,7 @@ void showNoConfigScreen() {
 
 void showFolderProblemScreen(const Manager& manager, bool gameWritable, bool garageWritable) {
     const Settings& settings = manager.settings;
+    setCaption(programCaption);
     openMessageScreen(MessageScreen::vga640x480);
     setTextGrid(80, 30);
     locateCursor(1, 1);

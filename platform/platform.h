@@ -121,6 +121,13 @@ void setTextColour(Argb32 foreground, Argb32 background);
 void printText(std::string_view text, bool newLine = true);
 // A one-line editor at the cursor: printable characters, Backspace; Enter ends.
 std::string lineInput(std::string_view prompt);
+// The screen pixels (bounds included) of every cell that printText and
+// lineInput wrote since the last locateCursor, a scroll of the grid counting
+// as all of it; right < left when none was.
+struct TextGridArea {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+TextGridArea textGridWritten();
 
 // ---------------------------------------------------------------- input
 
@@ -137,14 +144,26 @@ struct MouseReading {
     int x = -1, y = -1;
     int wheel = -1;    // accumulated, rising when turned away from the user
     int buttons = -1;  // 1 left, 2 right, 4 middle
+    bool shift = false, ctrl = false;  // held at the moment of the reading
 };
-// All four -1 without a mouse or with the pointer outside the screen.
+// The oldest button change not yet read (the pointer, wheel, buttons and
+// Shift and Ctrl as they were right after it), else the state now. x, y,
+// wheel and buttons are -1 without a mouse or with the pointer outside the screen.
 MouseReading pollMouse();
 
 // ---------------------------------------------------------------- time
 
 // A wait of 100 ms or more ends early when a key is pressed (the key stays).
 void sleepMs(int ms);
+// The waits below block in the system's event wait; they read nothing (the
+// key or reading stays for pollKey and pollMouse) and may return early.
+// Until a key has come or ms have passed (ms < 0: no limit); at once when a
+// key is already waiting.
+void waitForKey(int ms);
+// Until input of any kind (a key, a button, the pointer, the wheel, the close
+// button) has come since the last waitForInput returned, or ms have passed
+// (ms < 0: no limit); at once when some already has.
+void waitForInput(int ms);
 double clockSeconds();  // monotonic
 std::string localDate();  // "MM-DD-YYYY"
 

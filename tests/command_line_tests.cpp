@@ -326,6 +326,15 @@ TEST_F(CommandLineTest, EditorKeys) {
     }
 }
 
+// With no key the command line waits in the platform instead of polling again at once.
+TEST_F(CommandLineTest, WaitsForKeysWithoutSpinning) {
+    headlessQueueKey("x", 30.0);
+    headlessQueueKey("\r", 60.0);
+    commandPrompt(*manager);
+    EXPECT_EQ(manager->messageLine, "Unknown command: x");
+    EXPECT_LE(headlessKeyPolls(), 10);
+}
+
 TEST_F(CommandLineTest, EscRunsAnEmptyLine) {
     fillList(1, sampleList);
     manager->activePane = 1;

@@ -150,6 +150,17 @@ TEST_F(HeaderEditor, EscStoresNothing) {
     EXPECT_EQ(s().gameFolder, "C:\\STUNTS");
 }
 
+// With no key the editor waits in the platform instead of polling again at once.
+TEST_F(HeaderEditor, WaitsForKeysWithoutSpinning) {
+    m->panes[1] = {"old title", garageKind, 1, 1};
+    headlessQueueKey("Z", 30.0);
+    headlessQueueKey("\r", 60.0);
+    const AreaRect r = areaRect(1, 1024, 768);
+    editPaneHeader(*m, 1, r.left, r.top, r.right, r.top + 40);
+    EXPECT_EQ(s().garages[1].name, "CarsZ");
+    EXPECT_LE(headlessKeyPolls(), 10);
+}
+
 TEST_F(HeaderEditor, KeysAfterEnterStayQueued) {
     edit(garageKind, "A\rB");
     EXPECT_EQ(s().garages[1].name, "CarsA");

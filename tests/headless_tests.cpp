@@ -78,6 +78,50 @@ TEST_F(Headless, TimedKeysArriveAndEndLongSleepsEarly) {
     EXPECT_DOUBLE_EQ(clockSeconds(), 10.0);
 }
 
+TEST_F(Headless, WaitsMoveTheClockToTheNextKeyOrTheirEnd) {
+    const struct {
+        const char* what;
+        bool forInput;  // waitForInput, else waitForKey
+        int ms;
+        double keyAt;   // < 0: no key
+        bool mouseQueued;
+        double clock;   // after the wait
+    } cases[] = {
+        {"no key: to the end", false, 500, -1, false, 0.5},
+        {"a key before the end", false, 500, 0.2, false, 0.2},
+        {"a key after the end", false, 500, 0.8, false, 0.5},
+        {"a key already waiting", false, 500, 0, false, 0},
+        {"no limit: to the key", false, -1, 7.5, false, 7.5},
+        {"no limit, no key: a second", false, -1, -1, false, 1.0},
+        {"no time at all", false, 0, -1, false, 0},
+        {"a mouse reading does not end a key wait", false, 300, -1, true, 0.3},
+        {"input: a mouse reading waiting", true, -1, -1, true, 0},
+        {"input: a key before the end", true, 400, 0.1, false, 0.1},
+        {"input: no limit, no input", true, -1, -1, false, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headlessReset();
+        if (c.keyAt >= 0) headlessQueueKey("k", c.keyAt);
+        if (c.mouseQueued) headlessQueueMouse({1, 2, 0, 0});
+        if (c.forInput)
+            waitForInput(c.ms);
+        else
+            waitForKey(c.ms);
+        EXPECT_DOUBLE_EQ(clockSeconds(), c.clock);
+        EXPECT_EQ(headlessQueuedKeys(), c.keyAt >= 0 ? 1u : 0u) << "a wait reads nothing";
+    }
+}
+
+TEST_F(Headless, KeyPollsAreCounted) {
+    EXPECT_EQ(headlessKeyPolls(), 0);
+    pollKey();
+    headlessQueueKey("a");
+    pollKey();
+    waitForKey(100);
+    EXPECT_EQ(headlessKeyPolls(), 2);
+}
+
 TEST_F(Headless, WaitKeyOnAnEmptyQueueReturnsNothingAfterASecond) {
     EXPECT_EQ(waitKey(), "");
     EXPECT_DOUBLE_EQ(clockSeconds(), 1.0);
@@ -114,6 +158,26 @@ TEST_F(Headless, MouseReadingsArriveInOrderAndTheLastRepeats) {
     EXPECT_EQ(again.y, 21);
     EXPECT_EQ(again.wheel, 2);
     EXPECT_EQ(again.buttons, 0);
+}
+
+TEST_F(Headless, MouseReadingsKeepTheModifiersOfTheirMoment) {
+    headlessSetKeyHeld(scanRightShift, true);
+    headlessQueueMouse({10, 20, 0, 1});
+    headlessSetKeyHeld(scanRightShift, false);
+    headlessSetKeyHeld(scanCtrl, true);
+    headlessQueueMouse({10, 20, 0, 0});
+    headlessSetKeyHeld(scanCtrl, false);
+    headlessSetKeyHeld(scanLeftShift, true);
+    const MouseReading press = pollMouse();
+    const MouseReading release = pollMouse();
+    const MouseReading now = pollMouse();  // the last reading again, with the keys of now
+    EXPECT_TRUE(press.shift);
+    EXPECT_FALSE(press.ctrl);
+    EXPECT_FALSE(release.shift);
+    EXPECT_TRUE(release.ctrl);
+    EXPECT_TRUE(now.shift);
+    EXPECT_FALSE(now.ctrl);
+    EXPECT_EQ(now.buttons, 0);
 }
 
 TEST_F(Headless, OnlyTheOutermostUnlockPresentsAndOnlyAfterDrawing) {

@@ -135,6 +135,7 @@ TEST_F(MainLoop, ScreenSizeFromTheConfigurationOrTheDefault) {
         {"width=800\r\nheight=600", 800, 600, 800, 600},
         {"width=0\r\nheight=600", 1024, 768, 0, 600},
         {"width=800\r\nheight=-5", 1024, 768, 800, -5},
+        {"width=70000\r\nheight=600", 1024, 768, 0, 600},  // not 4464 by a 16-bit wrap
     };
     const std::string original = readWhole(root / "wrenbay.cfg");
     for (const auto& [lines, width, height, keptWidth, keptHeight] : cases) {
@@ -178,7 +179,7 @@ TEST_F(MainLoop, StartUpFailuresEndWithStatusOne) {
     manager = std::make_unique<Manager>();
     EXPECT_EQ(runManager(*manager), 1);
     EXPECT_EQ(headlessScreen(), HeadlessScreen::vga640x480);
-    EXPECT_EQ(headlessCaption(), "");
+    EXPECT_EQ(headlessCaption(), "Wrenbay 1.2") << "the message screen's window has the program's caption";
 }
 
 TEST_F(MainLoop, TooManyCarsNoteStaysBelowTheWelcome) {
@@ -208,6 +209,18 @@ TEST_F(MainLoop, PassWithoutInputDrawsNothing) {
     EXPECT_EQ(headlessPresentCount(), presents);
     EXPECT_GE(clockSeconds() - before, 0.020);  // every pass sleeps 1 ms
     EXPECT_FALSE(manager->quit);
+}
+
+// An idle pass waits in the platform until input comes: a key typed later is
+// read by the same pass.
+TEST_F(MainLoop, IdlePassWaitsForInput) {
+    start();
+    headlessQueueKey("\t", clockSeconds() + 0.7);
+    const double before = clockSeconds();
+    mainLoopPass(*manager);
+    EXPECT_EQ(manager->activePane, 1);
+    EXPECT_GE(clockSeconds() - before, 0.7);
+    EXPECT_EQ(headlessKeyPolls(), 1);
 }
 
 TEST_F(MainLoop, UpAndDownScrollTheActivePaneWithinItsList) {
@@ -425,6 +438,50 @@ TEST_F(MainLoop, CtrlGEditsTheAuthorOfTheOnlySelectedCar) {
     }
 }
 
+// The author line may run far past car pane 0 (a long author, a long typed
+// line, one typed and rubbed out again): afterwards the whole screen shows
+// what it showed before, but for car pane 0, which shows the new author.
+TEST_F(MainLoop, CtrlGRepaintsEverythingTheEditorDrewOver) {
+    const struct {
+        const char* what;
+        std::string oldAuthor, keys;
+    } cases[] = {
+        {"a short line", "Bo", "Nia\r"},
+        {"a line over both panes", "", std::string(120, 'x') + "\r"},
+        {"a line of two rows", "", std::string(200, 'x') + "\r"},
+        {"a long line rubbed out", "", std::string(200, 'x') + std::string(190, '\b') + "\r"},
+        {"a long author", std::string(300, 'a'), "Nia\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headlessReset();
+        manager = std::make_unique<Manager>();
+        start();
+        CarEntry& car = manager->carLists[0].cars[2];
+        car.selected = 0xFF;
+        car.author = c.oldAuthor;
+        drawArea(*manager, 0, -1);
+        const int width = screenWidth(), height = screenHeight();
+        std::vector<Argb32> before;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) before.push_back(getPixel(nullptr, x, y));
+
+        headlessQueueKey("\x07", clockSeconds());
+        headlessQueueKeys(c.keys);
+        mainLoopPass(*manager);
+        ASSERT_EQ(headlessQueuedKeys(), 0u);
+        EXPECT_TRUE(areaUpToDate(*manager, 0));
+        const AreaRect pane0 = areaRect(*manager, 0);
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inPane0 = x >= pane0.left && x <= pane0.right && y >= pane0.top && y <= pane0.bottom;
+                if (!inPane0 && getPixel(nullptr, x, y) != before[static_cast<std::size_t>(y) * width + x]) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "pixels outside car pane 0 left changed";
+    }
+}
+
 TEST_F(MainLoop, PassOrderMouseThenKeyThenPendingAction) {
     // A drag of a garage car onto the game folder, released in the last
     // pass; with Esc read in that pass the program ends before the move.
@@ -496,7 +553,10 @@ TEST_F(MainLoop, CtrlFRendersTheFirstSelectedCarWithTheTypedPaintJob) {
     while (!pollKey().empty()) {
     }
     const double start = clockSeconds();
+    const int polls = headlessKeyPolls();
     press({"\x06"});
     EXPECT_GT(clockSeconds() - start, 1.0);
+    EXPECT_LT(clockSeconds() - start, 1.01);
+    EXPECT_LE(headlessKeyPolls() - polls, 5) << "the digit wait waits between its polls";
     EXPECT_TRUE(fs::exists(icon));
 }

@@ -195,6 +195,48 @@ TEST_F(Mouse, DropValuesFollowTheModifiers) {
     }
 }
 
+// The program may read a release late (busy with a repaint or an operation):
+// the Shift and Ctrl held at the release count, not those held at the poll.
+TEST_F(Mouse, DropModifiersAreThoseHeldAtTheRelease) {
+    const struct {
+        const char* what;
+        bool shiftAtRelease, ctrlAtRelease, shiftAtPoll, ctrlAtPoll;
+        std::int16_t action;
+    } cases[] = {
+        {"Shift pressed after a plain release", false, false, true, false, actionDrop},
+        {"Ctrl pressed after a plain release", false, false, false, true, actionDrop},
+        {"Shift let go after a forced release", true, false, false, false, actionForcedDrop},
+        {"Ctrl let go after a group release", false, true, false, false, actionGroupDrop},
+        {"Shift swapped for Ctrl", true, false, false, true, actionForcedDrop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rightClick(pane1X, rowY(2));
+        poll(pane1X, rowY(2), 0, left);
+        poll(pane0X, rowY(9), 0, left);
+        holdKey(scanLeftShift, c.shiftAtRelease);
+        holdKey(scanCtrl, c.ctrlAtRelease);
+        scriptMouse(pane0X, rowY(9), 0, none);  // the release
+        holdKey(scanLeftShift, c.shiftAtPoll);
+        holdKey(scanCtrl, c.ctrlAtPoll);
+        handleMouse(m);
+        EXPECT_EQ(m.pendingAction, c.action);
+        holdKey(scanLeftShift, false);
+        holdKey(scanCtrl, false);
+        poll(pane0X, rowY(9), 0, none);
+    }
+}
+
+// A right click read late selects by the modifiers of its press.
+TEST_F(Mouse, SelectionModifiersAreThoseHeldAtThePress) {
+    select(0, {3});
+    scriptMouse(pane0X, rowY(5), 0, right);  // a plain press
+    holdKey(scanCtrl, true);
+    handleMouse(m);
+    holdKey(scanCtrl, false);
+    EXPECT_EQ(selected(0), std::set<int>{5});
+}
+
 TEST_F(Mouse, PlainDragFromRightToLeftDrops) {
     dragRightToLeft(pane0X, 600);  // below the 30th car's row still in the list zone
     EXPECT_EQ(m.pendingAction, actionDrop);

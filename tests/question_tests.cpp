@@ -68,3 +68,15 @@ TEST(Question, AskShowsTheQuestionThenReadsOneKey) {
         EXPECT_EQ(headlessQueuedKeys(), 1u);  // only one key is taken
     }
 }
+
+// Between its polls the wait lets the platform wait for a key: a few polls,
+// not one per millisecond, and the same answer at the same time.
+TEST(Question, WaitPollsOnlyWhenAKeyMayHaveCome) {
+    for (const double arrives : {-1.0, 0.0, 2.5}) {
+        headlessReset();
+        if (arrives >= 0) headlessQueueKey("y", arrives);
+        EXPECT_EQ(waitAnswerKey(), arrives >= 0 ? "y" : "") << arrives;
+        EXPECT_LE(headlessKeyPolls(), 3) << arrives;
+        EXPECT_NEAR(clockSeconds(), arrives >= 0 ? arrives : answerWaitSeconds, 0.002) << arrives;
+    }
+}

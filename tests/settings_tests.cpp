@@ -130,6 +130,24 @@ TEST(LoadSettings, KeysAliasesCaseAndBlanks) {
     EXPECT_EQ(settings.stunpackCommand, "unpack\t") << "a tab is text, not a blank";
 }
 
+// A size that does not fit the 16-bit field reads as 0, the value of a size
+// without digits, instead of wrapping round to another size.
+TEST(LoadSettings, SizesOutsideSixteenBitsAreInvalid) {
+    const std::pair<const char*, int> cases[] = {
+        {"70000", 0},   // would wrap to 4464
+        {"65536", 0},   // to 0
+        {"65535", 0},   // to -1
+        {"-65535", 0},  // to 1: a screen one pixel wide
+        {"32768", 0},   {"32767", 32767}, {"1", 1}, {"-5", -5}, {"-32768", -32768}, {"-32769", 0},
+    };
+    for (const auto& [value, size] : cases) {
+        ConfigFixture fixture;
+        Settings& settings = fixture.load({std::string("width=") + value, std::string("height=") + value});
+        EXPECT_EQ(settings.screenWidth, size) << value;
+        EXPECT_EQ(settings.screenHeight, size) << value;
+    }
+}
+
 TEST(LoadSettings, ValuesKeepEqualsHashAndBars) {
     ConfigFixture fixture;
     Settings& settings = fixture.load({"stunts=C:\\a=b#c", "garage= A | B | C ", "width=abc"});

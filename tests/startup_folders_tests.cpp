@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -266,6 +267,21 @@ TEST(MessageScreens, TextsOfScreensAAndB) {
     showNoConfigScreen();
     EXPECT_EQ(headlessGridLines(), (Lines{"Error!", "Current directory not writable and",
                                           "could not locate wrenbay.cfg. Press a key", ""}));
+}
+
+// Every message screen's window carries the program's caption.
+TEST(MessageScreens, CarryTheProgramsCaption) {
+    const auto manager = std::make_unique<Manager>();
+    const std::pair<const char*, std::function<void()>> screens[] = {
+        {"A", showNoDataScreen},
+        {"B", showNoConfigScreen},
+        {"C", [&] { showFolderProblemScreen(*manager, false, false); }},
+    };
+    for (const auto& [name, show] : screens) {
+        headlessReset();
+        show();
+        EXPECT_EQ(headlessCaption(), "Wrenbay 1.2") << "screen " << name;
+    }
 }
 
 // ---- locateFolders in a child process: a copy of this program in a folder

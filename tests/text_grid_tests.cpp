@@ -244,6 +244,29 @@ TEST_F(TextGrid, LineInputStaysWithinTheGrid) {
     EXPECT_TRUE(cellShows(1, 1, 'k')) << "no scroll happened";
 }
 
+// On the 8 x 3 grid of 8 x 16 cells: the pixels of the cells written since
+// the cursor was placed, erased ones and scrolls included.
+TEST_F(TextGrid, WrittenAreaCoversEveryCellWrittenSinceTheCursorWasPlaced) {
+    const auto written = [] {
+        const TextGridArea area = textGridWritten();
+        return std::vector<int>{area.left, area.top, area.right, area.bottom};
+    };
+    locateCursor(2, 3);
+    EXPECT_LT(textGridWritten().right, textGridWritten().left) << "nothing yet";
+    printText("AB");
+    EXPECT_EQ(written(), (std::vector<int>{16, 16, 31, 31}));
+    headlessQueueKeys("1234567\b\b\b\b\b\b\r");  // to 3,7 and rubbed out again
+    EXPECT_EQ(lineInput(""), "1");
+    EXPECT_EQ(written(), (std::vector<int>{0, 16, 55, 47}));
+    locateCursor(1, 2);
+    EXPECT_LT(textGridWritten().right, textGridWritten().left) << "placing the cursor starts afresh";
+    printText("x", false);
+    EXPECT_EQ(written(), (std::vector<int>{8, 0, 15, 15}));
+    locateCursor(3, 8);
+    printText("yz", false);  // "z" scrolls the grid: everything moved
+    EXPECT_EQ(written(), (std::vector<int>{0, 0, 63, 47}));
+}
+
 TEST_F(TextGrid, LineInputEndsWhenTheScriptRunsOut) {
     headlessQueueKeys("ab");
     EXPECT_EQ(lineInput(""), "ab");

@@ -10,7 +10,8 @@
 //       input ("busy") until FILE exists ("awake"), then echoes as usual
 //
 // Lines: "picture W H", "glyph-pixels N" (set pixels of the drawn text),
-// "ready", "key B1 [B2]" (decimal bytes), "mouse X Y WHEEL BUTTONS",
+// "ready", "key B1 [B2]" (decimal bytes), "mouse X Y WHEEL BUTTONS", followed
+// by " shift" and " ctrl" when the reading has them held,
 // "held SCAN 0|1", and last "closed" or "timeout". Exits 0 at the close
 // button or when SECONDS (default 60) have passed, 2 on bad arguments or when
 // the window cannot open.
@@ -137,9 +138,11 @@ int main(int argc, char** argv) {
             held[i] = now;
         }
         const MouseReading mouse = pollMouse();
-        if (mouse.x != last.x || mouse.y != last.y || mouse.wheel != last.wheel || mouse.buttons != last.buttons)
+        if (mouse.x != last.x || mouse.y != last.y || mouse.wheel != last.wheel || mouse.buttons != last.buttons ||
+            mouse.shift != last.shift || mouse.ctrl != last.ctrl)
             echo("mouse " + std::to_string(mouse.x) + " " + std::to_string(mouse.y) + " " +
-                 std::to_string(mouse.wheel) + " " + std::to_string(mouse.buttons));
+                 std::to_string(mouse.wheel) + " " + std::to_string(mouse.buttons) + (mouse.shift ? " shift" : "") +
+                 (mouse.ctrl ? " ctrl" : ""));
         last = mouse;
         sleepMs(5);
     }

@@ -33,6 +33,9 @@ struct TextGridState {
     int cellHeight = 16;      // 8 on the 320 x 200 message screen
     Argb32 foreground = 0xFFAAAAAA;
     Argb32 background = 0xFF000000;
+    // The cells written since the cursor was last placed (rows and columns
+    // from 1; none while writtenRight < writtenLeft).
+    int writtenLeft = 1, writtenTop = 1, writtenRight = 0, writtenBottom = 0;
 };
 
 struct CommonState {

@@ -16,6 +16,8 @@ void startGrid(int columns, int rows, int cellHeight, Argb32 foreground, Argb32 
     grid.cellHeight = cellHeight;
     grid.row = 1;
     grid.column = 1;
+    grid.writtenLeft = 1;
+    grid.writtenRight = 0;
     grid.foreground = foreground;
     grid.background = background;
 }

@@ -44,6 +44,21 @@ int gridPixelHeight(const ImageBuffer& surface, const TextGridState& grid) {
     return std::min(grid.rows * grid.cellHeight, surface.height);
 }
 
+void markWritten(int left, int top, int right, int bottom) {
+    TextGridState& grid = commonState().grid;
+    if (grid.writtenRight < grid.writtenLeft) {
+        grid.writtenLeft = left;
+        grid.writtenTop = top;
+        grid.writtenRight = right;
+        grid.writtenBottom = bottom;
+        return;
+    }
+    grid.writtenLeft = std::min(grid.writtenLeft, left);
+    grid.writtenTop = std::min(grid.writtenTop, top);
+    grid.writtenRight = std::max(grid.writtenRight, right);
+    grid.writtenBottom = std::max(grid.writtenBottom, bottom);
+}
+
 void clearPixels(ImageBuffer& surface, int top, int bottom, int width, Argb32 colour) {
     for (int y = std::max(top, 0); y < std::min(bottom, surface.height); ++y)
         for (int x = 0; x < width; ++x) storePixel(surface, x, y, colour);
@@ -60,6 +75,7 @@ void scrollGrid() {
                      static_cast<std::size_t>(width) * 4);
     clearPixels(surface, height - grid.cellHeight, height, width, grid.background);
     state.changed = true;
+    markWritten(1, 1, grid.columns, grid.rows);
 }
 
 // Carries out a wrap or scroll that the last character or line end left due.
@@ -90,6 +106,7 @@ void paintCell(int row, int column, std::uint8_t character) {
         }
     }
     state.changed = true;
+    markWritten(column, row, column, row);
 }
 
 void printCharacter(std::uint8_t character) {
@@ -120,6 +137,15 @@ void locateCursor(int row, int column) {
     TextGridState& grid = commonState().grid;
     grid.row = std::clamp(row, 1, grid.rows);
     grid.column = std::clamp(column, 1, grid.columns);
+    grid.writtenRight = 0;
+    grid.writtenLeft = 1;
+}
+
+TextGridArea textGridWritten() {
+    const TextGridState& grid = commonState().grid;
+    if (grid.writtenRight < grid.writtenLeft) return {};
+    return {(grid.writtenLeft - 1) * 8, (grid.writtenTop - 1) * grid.cellHeight, grid.writtenRight * 8 - 1,
+            grid.writtenBottom * grid.cellHeight - 1};
 }
 
 void setTextColour(Argb32 foreground) {

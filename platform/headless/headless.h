@@ -4,9 +4,12 @@
 //
 // The clock starts at 0 and moves only when the program polls or sleeps:
 // each pollKey advances it by 1 ms, sleepMs(ms) by ms (a sleep of 100 ms or
-// more ends at the arrival of a queued key), and waitKey with an empty queue
-// advances it by 1 s and returns "" rather than hanging the test (lineInput
-// then ends with what was typed). Mouse polls leave the clock alone.
+// more ends at the arrival of a queued key), waitForKey and waitForInput to
+// the next key's arrival or the end of their time (1 s when they have none
+// and no key is queued; waitForInput not at all while a mouse reading is queued),
+// and waitKey with an empty queue advances it by 1 s and returns "" rather
+// than hanging the test (lineInput then ends with what was typed). Mouse
+// polls leave the clock alone.
 #pragma once
 
 #include <cstddef>
@@ -34,9 +37,13 @@ void headlessQueueKey(std::string_view keyText, double atSeconds = 0);
 // with it, so "ab\xFFH" is "a", "b", Up.
 void headlessQueueKeys(std::string_view keyTexts);
 std::size_t headlessQueuedKeys();
+// How many times pollKey was called since the reset (a key loop that waits
+// between its polls makes few).
+int headlessKeyPolls();
 void headlessSetKeyHeld(int scanCode, bool held);
 // Each pollMouse takes the next reading; with none left the last one repeats
-// (all -1, no mouse, before the first).
+// (all -1, no mouse, before the first). A queued reading's Shift and Ctrl are
+// those held when it is queued; a repeated one's those held at the poll.
 void headlessQueueMouse(MouseReading reading);
 void headlessAdvanceClock(double seconds);
 

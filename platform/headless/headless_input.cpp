@@ -43,6 +43,10 @@ std::size_t headlessQueuedKeys() {
     return headlessState().keys.size();
 }
 
+int headlessKeyPolls() {
+    return headlessState().keyPolls;
+}
+
 void headlessSetKeyHeld(int scanCode, bool held) {
     if (held)
         headlessState().heldKeys.insert(scanCode);
@@ -51,6 +55,8 @@ void headlessSetKeyHeld(int scanCode, bool held) {
 }
 
 void headlessQueueMouse(MouseReading reading) {
+    reading.shift = keyHeld(scanLeftShift) || keyHeld(scanRightShift);
+    reading.ctrl = keyHeld(scanCtrl);
     headlessState().mouseReadings.push_back(reading);
 }
 
@@ -59,6 +65,7 @@ void headlessAdvanceClock(double seconds) {
 }
 
 std::string pollKey() {
+    ++headlessState().keyPolls;
     headlessState().clockMs += headlessPollStepMs;
     return keyReady() ? takeKey() : std::string();
 }
@@ -82,8 +89,13 @@ MouseReading pollMouse() {
     if (!state.mouseReadings.empty()) {
         state.lastMouse = state.mouseReadings.front();
         state.mouseReadings.pop_front();
+        return state.lastMouse;
     }
-    return state.lastMouse;
+    // The pointer stays where it was; the keys are those held now.
+    MouseReading reading = state.lastMouse;
+    reading.shift = keyHeld(scanLeftShift) || keyHeld(scanRightShift);
+    reading.ctrl = keyHeld(scanCtrl);
+    return reading;
 }
 
 void sleepMs(int ms) {
@@ -95,6 +107,21 @@ void sleepMs(int ms) {
         return;
     }
     state.clockMs = end;
+}
+
+void waitForKey(int ms) {
+    HeadlessState& state = headlessState();
+    if (ms == 0 || keyReady()) return;
+    // The clock moves on to the next key's arrival or the end of the wait;
+    // with no key to come, a wait without a limit lasts a second.
+    long long end = state.clockMs + (ms < 0 ? headlessEmptyWaitMs : ms);
+    if (!state.keys.empty() && (ms < 0 || state.keys.front().atMs < end)) end = state.keys.front().atMs;
+    state.clockMs = std::max(state.clockMs, end);
+}
+
+void waitForInput(int ms) {
+    if (!headlessState().mouseReadings.empty()) return;
+    waitForKey(ms);
 }
 
 double clockSeconds() {

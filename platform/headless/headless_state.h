@@ -28,6 +28,7 @@ struct HeadlessState {
     std::deque<MouseReading> mouseReadings;
     MouseReading lastMouse;
     long long clockMs = 0;
+    int keyPolls = 0;
     KeptLines gridLines;
     KeptLines plainLines;
 };

@@ -1,33 +1,44 @@
-// Time for the SDL backend: a monotonic clock, and sleeps that keep the
-// window responsive and end early on a key.
+// Time for the SDL backend: a monotonic clock, and waits that block in SDL's
+// event wait, take in the input that ends them and end a long sleep on a key.
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
+#include "platform/common/event_wait.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Short steps, so events are pumped often and a key ends a long wait soon.
-constexpr auto pumpStep = std::chrono::milliseconds(5);
 constexpr int interruptibleMs = 100;
+
+bool keyWaiting() { return !sdlState().keys.empty(); }
+bool never() { return false; }
 
 }  // namespace
 
 void sleepMs(int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
-    for (;;) {
+    if (ms <= 0) {
         pumpEvents();
-        if (ms >= interruptibleMs && !sdlState().keys.empty()) return;
-        const auto now = Clock::now();
-        if (now >= end) return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, pumpStep));
+        return;
     }
+    waitUntil(ms, ms >= interruptibleMs ? keyWaiting : never, waitEvents);
+}
+
+void waitForKey(int ms) {
+    pumpEventsIfStale();
+    // Other input (the pointer, a button the key loop does not read) wakes
+    // the event wait but not the caller.
+    waitUntil(ms < 0 ? longestEventWaitMs : ms, keyWaiting, waitEvents);
+}
+
+void waitForInput(int ms) {
+    pumpEventsIfStale();
+    SdlState& sdl = sdlState();
+    if (!sdl.inputArrived && ms != 0) waitEvents(ms < 0 ? longestEventWaitMs : std::min(ms, longestEventWaitMs));
+    sdl.inputArrived = false;
 }
 
 double clockSeconds() {
-    static const auto start = Clock::now();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

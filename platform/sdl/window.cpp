@@ -1,6 +1,10 @@
-// The SDL window behind the screen hooks: one window per screen, the 32-bit
-// surface of common/ uploaded as an ARGB8888 texture at each present.
+// The SDL window behind the screen hooks: one window per screen, shown
+// through SDL's window surface (no OpenGL or other renderer is loaded); a
+// present sends only the rows that changed.
 #include <SDL.h>
+
+#include <string_view>
+#include <vector>
 
 #include "platform/common/backend.h"
 #include "platform/common/cp437.h"
@@ -17,13 +21,32 @@ struct SdlShutdown {
     ~SdlShutdown() { closeWindow(); }
 } sdlShutdown;
 
-bool makeTexture(SdlState& sdl, int width, int height) {
-    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    sdl.textureWidth = sdl.texture ? width : 0;
-    sdl.textureHeight = sdl.texture ? height : 0;
-    sdl.textureHoldsFrame = false;
-    return sdl.texture != nullptr;
+// Video drivers that put a window in front of a person. The others (dummy,
+// offscreen, a console's frame buffer behind an SSH session) show nothing,
+// and the program would wait for keys nobody can press.
+bool showsWindows(const char* driver) {
+    if (!driver) return false;
+    for (const std::string_view shown : {"x11", "wayland", "windows", "cocoa"})
+        if (shown == driver) return true;
+    return false;
+}
+
+// True when the window surface holds the screen's pixels as they are: the
+// same size and layout (B, G, R, then alpha or unused, 4 bytes each), with
+// its pixels at hand.
+bool holdsScreenAsIs(const SDL_Surface& target, const ImageBuffer& surface) {
+    const SDL_PixelFormat* format = target.format;
+    return format && format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 && format->Gmask == 0x0000FF00 &&
+           format->Bmask == 0x000000FF && target.w == surface.width && target.h == surface.height &&
+           !SDL_MUSTLOCK(&target) && target.pixels;
+}
+
+// The place of a new window of this size: centred on the usable desktop, and
+// when larger than it, with its top-left corner at the desktop's.
+SDL_Point windowPlace(int width, int height) {
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED};
+    return {windowStart(desktop.x, desktop.w, width), windowStart(desktop.y, desktop.h, height)};
 }
 
 // A fresh, non-resizable window showing width x height screen pixels, each
@@ -32,17 +55,31 @@ bool openWindow(int width, int height, int scale) {
     if (width <= 0 || height <= 0 || !startVideo()) return false;
     SdlState& sdl = sdlState();
     closeWindow();
-    sdl.window = SDL_CreateWindow(cp437ToUtf8(sdl.caption).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  width * scale, height * scale, SDL_WINDOW_SHOWN);
-    if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-    if (!sdl.renderer || !makeTexture(sdl, width, height)) {
+    const SDL_Point place = windowPlace(width * scale, height * scale);
+    sdl.window = SDL_CreateWindow(cp437ToUtf8(sdl.caption).c_str(), place.x, place.y, width * scale,
+                                  height * scale, SDL_WINDOW_SHOWN);
+    if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
         closeWindow();
         return false;
     }
+    sdl.frameWidth = width;
+    sdl.frameHeight = height;
     sdl.scale = scale;
     SDL_StartTextInput();
     pumpEvents();
     return true;
+}
+
+// Every window pixel from the screen pixel it shows, for a window surface of
+// another layout or size (a window that enlarges its screen).
+bool blitWhole(SDL_Surface* target, const ImageBuffer& surface) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface.pixels, surface.width, surface.height, 32,
+                                                             surface.pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return false;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    const int result = SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    return result == 0;
 }
 
 }  // namespace
@@ -54,31 +91,38 @@ SdlState& sdlState() {
 
 bool startVideo() {
     SdlState& sdl = sdlState();
-    if (sdl.videoStarted) return true;
+    if (sdl.videoStarted || sdl.videoFailed) return sdl.videoStarted;
+    // Once: a display that is not there now will not be there for the next screen.
+    sdl.videoFailed = true;
     // Ctrl+C and kill keep their ordinary meaning; the close button is the
     // window's own event, reported once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window surface is the display's own image, not a texture of a
+    // renderer, so no OpenGL stack is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A manager window: let the screen saver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    sdl.videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    return sdl.videoStarted;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!showsWindows(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    sdl.videoStarted = true;
+    sdl.videoFailed = false;
+    return true;
 }
 
 void closeWindow() {
     SdlState& sdl = sdlState();
-    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     if (sdl.window) SDL_DestroyWindow(sdl.window);
-    sdl.texture = nullptr;
-    sdl.renderer = nullptr;
     sdl.window = nullptr;
-    sdl.textureWidth = sdl.textureHeight = 0;
-    sdl.textureHoldsFrame = false;
+    sdl.frameWidth = sdl.frameHeight = 0;
+    sdl.frameHeld = false;
     sdl.scale = 1;
-    sdl.pressedButtons = 0;
+    sdl.buttons = 0;
+    sdl.buttonChanges.clear();
 }
 
 bool backendOpenScreen(int width, int height) {
@@ -101,19 +145,30 @@ void backendSetCaption(std::string_view text) {
 
 void showLastFrame() {
     SdlState& sdl = sdlState();
-    if (!sdl.renderer || !sdl.textureHoldsFrame) return;
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl.renderer);
+    if (sdl.window && sdl.frameHeld) SDL_UpdateWindowSurface(sdl.window);
 }
 
 void backendPresent(const ImageBuffer& surface) {
     SdlState& sdl = sdlState();
-    if (!sdl.renderer || !presentableSurface(surface)) return;
-    if ((surface.width != sdl.textureWidth || surface.height != sdl.textureHeight) &&
-        !makeTexture(sdl, surface.width, surface.height))
-        return;
-    SDL_UpdateTexture(sdl.texture, nullptr, surface.pixels, surface.pitch);
-    sdl.textureHoldsFrame = true;
-    showLastFrame();
-    pumpEvents();
+    if (!sdl.window || !presentableSurface(surface)) return;
+    if (surface.width != sdl.frameWidth || surface.height != sdl.frameHeight) return;
+    SDL_Surface* target = SDL_GetWindowSurface(sdl.window);
+    if (!target) return;
+    if (holdsScreenAsIs(*target, surface)) {
+        // The window surface holds the frame shown last: only the rows that
+        // differ from it are copied and sent.
+        const std::vector<RowSpan> spans =
+            copyChangedRows(surface, static_cast<std::uint8_t*>(target->pixels), target->pitch);
+        sdl.frameHeld = true;
+        if (!spans.empty()) {
+            std::vector<SDL_Rect> rects;
+            rects.reserve(spans.size());
+            for (const RowSpan& span : spans) rects.push_back({0, span.first, surface.width, span.count});
+            SDL_UpdateWindowSurfaceRects(sdl.window, rects.data(), static_cast<int>(rects.size()));
+        }
+    } else if (blitWhole(target, surface)) {
+        sdl.frameHeld = true;
+        SDL_UpdateWindowSurface(sdl.window);
+    }
+    pumpEventsIfStale();
 }

@@ -1,8 +1,9 @@
 // Time for the Win32 backend: a monotonic clock from the performance
-// counter, and sleeps that keep the window responsive and end early on a key.
+// counter, and waits that block in the system's message wait, take in the
+// input that ends them and end a long sleep on a key.
 #include <algorithm>
-#include <cmath>
 
+#include "platform/common/event_wait.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_state.h"
 
@@ -25,19 +26,31 @@ double counterFrequency() {
     return frequency;
 }
 
+bool keyWaiting() { return !win32State().keys.empty(); }
+bool never() { return false; }
+
 }  // namespace
 
 void sleepMs(int ms) {
-    const double end = clockSeconds() + std::max(ms, 0) / 1000.0;
-    for (;;) {
+    if (ms <= 0) {
         pumpMessages();
-        if (ms >= interruptibleMs && !win32State().keys.empty()) return;
-        const double left = end - clockSeconds();
-        if (left <= 0) return;
-        // Wakes for any message, so a key ends a long wait at once.
-        const DWORD wait = static_cast<DWORD>(std::ceil(left * 1000.0));
-        MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        return;
     }
+    waitUntil(ms, ms >= interruptibleMs ? keyWaiting : never, waitMessages);
+}
+
+void waitForKey(int ms) {
+    pumpMessagesIfStale();
+    // Other input (the pointer, a button the key loop does not read) wakes
+    // the message wait but not the caller.
+    waitUntil(ms < 0 ? longestEventWaitMs : ms, keyWaiting, waitMessages);
+}
+
+void waitForInput(int ms) {
+    pumpMessagesIfStale();
+    Win32State& state = win32State();
+    if (!state.inputArrived && ms != 0) waitMessages(ms < 0 ? longestEventWaitMs : std::min(ms, longestEventWaitMs));
+    state.inputArrived = false;
 }
 
 double clockSeconds() {

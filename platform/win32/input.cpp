@@ -1,6 +1,7 @@
 // Keyboard and mouse through the window's messages: key presses and typed
-// characters become key texts in a queue, the mouse reading comes from the
-// pointer's place plus the wheel and clicks seen.
+// characters become key texts in a queue, button changes become mouse
+// readings in order, and the reading between changes comes from the
+// pointer's place.
 #include "platform/common/cp437.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_state.h"
@@ -8,6 +9,22 @@
 namespace {
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+// The reading of a pointer at client pixel (x, y) with these buttons; all -1
+// outside the window's screen (the keys are still known).
+MouseReading readingAt(int x, int y, int buttons, bool shift, bool ctrl) {
+    const Win32State& state = win32State();
+    MouseReading reading;
+    reading.shift = shift;
+    reading.ctrl = ctrl;
+    const int width = state.frameWidth * state.scale, height = state.frameHeight * state.scale;
+    if (!state.window || x < 0 || y < 0 || x >= width || y >= height) return reading;
+    reading.x = x / state.scale;
+    reading.y = y / state.scale;
+    reading.wheel = state.wheel;
+    reading.buttons = buttons;
+    return reading;
+}
 
 }  // namespace
 
@@ -56,8 +73,53 @@ void queueTypedUnit(wchar_t unit) {
     if (byte != 0) queueKey(std::string(1, static_cast<char>(byte)));
 }
 
-std::string pollKey() {
+bool isInputMessage(UINT message) {
+    switch (message) {
+    case WM_CLOSE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_MOUSEWHEEL:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return true;
+    default: return false;
+    }
+}
+
+void queueButtonChange(WPARAM wParam, LPARAM lParam) {
+    Win32State& state = win32State();
+    if (state.buttonChanges.size() >= maxQueuedButtonChanges) return;
+    // The message carries the buttons and the Shift and Ctrl of its moment.
+    const int buttons = ((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) | ((wParam & MK_MBUTTON) ? 4 : 0);
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    state.buttonChanges.push_back(readingAt(x, y, buttons, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0));
+}
+
+void pumpMessagesIfStale() {
+    // Reads taken this soon after the last pump see the same messages.
+    constexpr double freshPumpSeconds = 0.001;
+    Win32State& state = win32State();
+    const double now = clockSeconds();
+    if (now - state.lastPump < freshPumpSeconds) return;
     pumpMessages();
+    state.lastPump = now;
+}
+
+void waitMessages(int ms) {
+    // Wakes for any message; MWMO_INPUTAVAILABLE also for one already seen
+    // but not taken.
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms < 0 ? 0 : ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    pumpMessages();
+    win32State().lastPump = clockSeconds();
+}
+
+std::string pollKey() {
+    pumpMessagesIfStale();
     Win32State& state = win32State();
     if (state.keys.empty()) return "";
     std::string key = state.keys.front();
@@ -70,12 +132,12 @@ std::string waitKey() {
         std::string key = pollKey();
         // Without a window no key can ever come.
         if (!key.empty() || !win32State().window) return key;
-        MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        waitMessages(50);
     }
 }
 
 bool keyHeld(int scanCode) {
-    pumpMessages();
+    pumpMessagesIfStale();
     if (!win32State().window) return false;
     switch (scanCode) {
     case scanLeftShift: return held(VK_LSHIFT);
@@ -86,19 +148,21 @@ bool keyHeld(int scanCode) {
 }
 
 MouseReading pollMouse() {
-    pumpMessages();
+    pumpMessagesIfStale();
     Win32State& state = win32State();
-    // A press seen now belongs to this reading only, inside the window or not.
-    int buttons = state.pressedButtons;
-    state.pressedButtons = 0;
-    if (!state.window) return {};
+    if (!state.buttonChanges.empty()) {
+        const MouseReading change = state.buttonChanges.front();
+        state.buttonChanges.pop_front();
+        return change;
+    }
+    const bool shift = held(VK_SHIFT), ctrl = held(VK_CONTROL);
     POINT pointer;
-    if (!GetCursorPos(&pointer) || WindowFromPoint(pointer) != state.window) return {};
+    if (!state.window || !GetCursorPos(&pointer) || WindowFromPoint(pointer) != state.window)
+        return readingAt(-1, -1, 0, shift, ctrl);
     ScreenToClient(state.window, &pointer);
-    const int width = state.frameWidth * state.scale, height = state.frameHeight * state.scale;
-    if (pointer.x < 0 || pointer.y < 0 || pointer.x >= width || pointer.y >= height) return {};
+    int buttons = 0;
     if (held(VK_LBUTTON)) buttons |= 1;
     if (held(VK_RBUTTON)) buttons |= 2;
     if (held(VK_MBUTTON)) buttons |= 4;
-    return {pointer.x / state.scale, pointer.y / state.scale, state.wheel, buttons};
+    return readingAt(pointer.x, pointer.y, buttons, shift, ctrl);
 }

@@ -6,11 +6,14 @@
 #include <deque>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/win32/win32_api.h"
 
 // Like the keyboard buffer of a PC: keys typed while the program is busy
 // wait, up to a point; the close button is always kept.
 constexpr std::size_t maxQueuedKeys = 64;
+// Button changes not yet read by pollMouse, kept in order up to this many.
+constexpr std::size_t maxQueuedButtonChanges = 64;
 
 struct Win32State {
     HWND window = nullptr;
@@ -28,12 +31,26 @@ struct Win32State {
     wchar_t highSurrogate = 0;     // first half of a typed character outside the BMP
     int wheel = 0;                 // accumulated notches, positive away from the user
     int wheelRemainder = 0;        // wheel delta short of a whole notch
-    int pressedButtons = 0;        // presses since the last pollMouse, so no click is lost
+    std::deque<MouseReading> buttonChanges;  // readings right after each button change
+    double lastPump = -1;          // clockSeconds of the last pump by a wait or a read
+    bool inputArrived = false;     // input taken in since waitForInput last returned
 };
 
 Win32State& win32State();
 // Moves every waiting window message into the key queue and the mouse readings.
 void pumpMessages();
+// The same, unless messages were taken in a moment ago: the waits take them in
+// once per pass, and the reads right after them need not again.
+void pumpMessagesIfStale();
+// Blocks in the system's message wait until a message arrives or ms pass,
+// then takes in every waiting message.
+void waitMessages(int ms);
+// True for the messages of input (keys, the pointer, buttons, the wheel, the
+// close button), which end a waitForInput.
+bool isInputMessage(UINT message);
+// A button went down or up (the message's wParam and lParam): queues the
+// reading right after it, with the Shift and Ctrl held at that moment.
+void queueButtonChange(WPARAM wParam, LPARAM lParam);
 // Queues a key text (dropped when the queue is full, except the close button).
 void queueKey(const std::string& text);
 // The key text of a WM_KEYDOWN for a key that types no character, "" otherwise.

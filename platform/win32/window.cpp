@@ -67,6 +67,7 @@ void showFrame(Win32State& state, HDC target) {
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Win32State& state = win32State();
+    if (isInputMessage(message)) state.inputArrived = true;
     switch (message) {
     case WM_CLOSE:
         // The program decides: the close button is a key like any other,
@@ -84,9 +85,12 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         state.wheel += state.wheelRemainder / WHEEL_DELTA;
         state.wheelRemainder %= WHEEL_DELTA;
         return 0;
-    case WM_LBUTTONDOWN: state.pressedButtons |= 1; return 0;
-    case WM_RBUTTONDOWN: state.pressedButtons |= 2; return 0;
-    case WM_MBUTTONDOWN: state.pressedButtons |= 4; return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: queueButtonChange(wParam, lParam); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         // An idle program presents nothing; an uncovered window is repainted
@@ -120,7 +124,7 @@ void closeWindow() {
     }
     releaseFrame(state);
     state.scale = 1;
-    state.pressedButtons = 0;
+    state.buttonChanges.clear();
 }
 
 // A fresh, fixed-size window showing width x height screen pixels, each

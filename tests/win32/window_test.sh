@@ -190,6 +190,14 @@ wait_line closed
 [ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || window_fail "the close button was not kept after a full key queue"
 window_expect_exit "the busy run"
 
+# ---- buttons read late keep the Shift and Ctrl of their moment
+
+echo_check_late_buttons_keep_their_modifiers 'Z:'"${work//\//\\}"'\wake2' "$work/wake2"
+
+# ---- a window larger than the desktop keeps its top-left corner on it
+
+echo_check_large_window_corner
+
 # ---- wrenbay.exe on a generated game folder
 
 window_sample_folder  # the current folder is the data folder, its defmat.txt empty
@@ -234,4 +242,15 @@ start_wrenbay
 expect_first_frame
 "$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
+
+# Without defmat.txt anywhere: message screen A, in a window with the
+# program's caption; a key ends the program with status 1.
+rm defmat.txt
+start_wrenbay
+window_expect_geometry 640 400
+xdotool key x
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" = 1 ] || window_fail "screen A ended with status $status, expected 1"
 echo "PASS: Windows window test"

@@ -39,7 +39,7 @@ for attempt in $(seq 1 50); do
 done
 echo "rows as expected: $matched"
 [ "$matched" = yes ] || diff "$work/expected.txt" "$work/seen.txt" || true
-xdotool key --window "$wid" Escape
+window_key_to_end
 window_expect_exit "Esc"
 [ "$matched" = yes ] || window_fail "the selected rows differ from the cars whose names begin with a"
 echo "command line window test passed"

@@ -41,7 +41,7 @@ for attempt in $(seq 1 50); do
     if [ "$inside" -gt 50 ] && [ "$outside" = 0 ] && [ "$last" -ge 96 ]; then shown=yes; break; fi
 done
 echo "message shown: $shown (text pixels $inside, outside $outside, rightmost x $last)"
-xdotool key --window "$wid" Escape
+window_key_to_end
 window_expect_exit "Esc"
 [ "$shown" = yes ] || window_fail "the message area does not show the report"
 

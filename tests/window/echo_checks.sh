@@ -61,3 +61,38 @@ echo_check_message_screen_320() {
     wait_line "key 120"
     close_and_expect_exit
 }
+
+# A click and then Shift, all while the program reads no input: read late,
+# the press and the release come in order with the pointer and keys of their
+# moment, and only the reading after them has Shift. $1 is the wake file as
+# the echo program names it, $2 as this script does.
+echo_check_late_buttons_keep_their_modifiers() {
+    local m
+    start_echo busy "$1" 120
+    xdotool mousemove --window "$wid" 30 40
+    wait_line busy
+    m=$(mark)
+    xdotool mousedown 1
+    xdotool mouseup 1
+    sleep 0.1
+    xdotool keydown 50  # Shift_L
+    sleep 0.3
+    touch "$2"
+    wait_line awake
+    wait_line "mouse 30 40 0 0 shift"
+    xdotool keyup 50
+    for _ in $(seq 50); do [ "$(lines_since "$m" mouse | tail -1)" = "mouse 30 40 0 0" ] && break; sleep 0.1; done
+    expect_lines "$m" mouse "mouse 30 40 0 1" "mouse 30 40 0 0" "mouse 30 40 0 0 shift" "mouse 30 40 0 0"
+    close_and_expect_exit
+}
+
+# A main screen larger than the 1280 x 1024 desktop: the window's top-left
+# corner, with its caption and close button, stays on the desktop (Windows
+# itself keeps a window within the desktop's size and places it on it).
+echo_check_large_window_corner() {
+    start_echo screen 1920 1080 120
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ "$X" -lt 1280 ] && [ "$Y" -lt 1024 ] ||
+        window_fail "a 1920 x 1080 window on a 1280 x 1024 desktop starts at $X, $Y"
+    close_and_expect_exit
+}

@@ -35,7 +35,7 @@ for attempt in $(seq 1 50); do
     if [ "$empty" = 0 ]; then ok=yes; break; fi
 done
 echo "every shown row has an icon: $ok"
-xdotool key --window "$wid" Escape
+window_key_to_end
 window_expect_exit "Esc"
 [ "$ok" = yes ] || window_fail "a shown row has no icon"
 

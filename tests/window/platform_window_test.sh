@@ -148,4 +148,13 @@ wait_line closed
 [ "$(lines_since 0 key | tail -1)" = "key 255 107" ] || window_fail "the close button was not kept after a full key queue"
 window_expect_exit "the close button"
 
+# ---- a window larger than the desktop keeps its top-left corner on it
+
+echo_check_large_window_corner
+
+# ---- buttons read late keep the Shift and Ctrl of their moment
+
+rm -f "$work/wake"
+echo_check_late_buttons_keep_their_modifiers "$work/wake" "$work/wake"
+
 echo "platform window test: all checks passed"

@@ -2,7 +2,8 @@
 # The program wrenbay in a real window under its own Xvfb, on a generated game
 # folder: its first frame equals the headless rendering of the same folder,
 # and Esc (and, in a second run, the close button) ends it with status 0 and a
-# rewritten wrenbay.cfg.
+# rewritten wrenbay.cfg; without its data files it shows message screen A in a
+# window with its caption, which a key ends with status 1.
 set -euo pipefail
 
 source "$(dirname "$0")/window_lib.sh"
@@ -36,11 +37,22 @@ for _ in $(seq 50); do
     [ "$diff" = 0 ] && break
 done
 [ "$diff" = 0 ] || window_fail "the window differs from the headless frame in $diff pixels"
-xdotool key --window "$wid" Escape
+window_key_to_end
 expect_saved_exit "Esc"
 
 window_start_wrenbay
 sleep 0.5
 "$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
+# Without defmat.txt anywhere: message screen A, in a window with the
+# program's caption; a key ends the program with status 1.
+rm defmat.txt
+window_start_app 'Wrenbay 1.2' "$wrenbay"
+window_expect_geometry 640 400
+xdotool mousemove --window "$wid" 10 10
+xdotool key --window "$wid" x 2>/dev/null || true
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" = 1 ] || window_fail "screen A ended with status $status, expected 1"
 echo "PASS: startup window"

@@ -102,6 +102,13 @@ window_start_wrenbay() {
     window_start_app 'Wrenbay 1.2' "$wrenbay"
 }
 
+# Presses the key (Escape by default) that ends the program in window $wid:
+# the program may be gone before the key's release is sent, which xdotool
+# reports as an error; window_expect_exit then checks how it ended.
+window_key_to_end() {
+    xdotool key --window "$wid" "${1:-Escape}" 2>/dev/null || true
+}
+
 # Saves a picture of the window (default $wid; "root" for the whole screen)
 # to the file; fails, without a message, while the window cannot be read.
 window_screenshot() {

@@ -18,6 +18,8 @@ bool keyHeld(int) { return false; }
 MouseReading pollMouse() { return {}; }
 
 void sleepMs(int) {}
+void waitForKey(int) {}
+void waitForInput(int) {}
 double clockSeconds() { return 0; }
 std::string localDate() { return "01-01-1980"; }
 
