@@ -2,6 +2,7 @@
 // the settings, and rewriting the file with its layout and foreign lines kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -366,4 +367,17 @@ TEST(SaveSettings, StaleTempFileIsReplaced) {
     EXPECT_EQ(fixture.lines()[0], "stunts=C:\\s");
     EXPECT_EQ(fixture.lines().size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg")));
+}
+
+TEST(LoadSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    ConfigFixture fixture;
+    std::ofstream(fixture.file(), std::ios::binary) << "\xEF\xBB\xBFstunts=C:\\GAME\r\ndefaultcar=lm02\r\n";
+    loadSettings(*fixture.manager);
+    EXPECT_EQ(fixture.manager->settings.gameFolder, "C:\\GAME");
+    EXPECT_EQ(fixture.manager->settings.defaultCar, "lm02");
+    saveSettings(*fixture.manager);
+    const Lines lines = fixture.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "stunts=C:\\GAME");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("stunts=") != std::string::npos; }), 1);
 }
