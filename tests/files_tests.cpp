@@ -207,11 +207,13 @@ TEST(TextFiles, LinesByTheTextFileConvention) {
              {"\n", {""}},
              {"a\rb\n\r", {"a\rb", "\r"}},
     };
-    // Long lines, with the CR and the LF on either side of any likely read block.
-    for (const std::size_t length : {4095, 4096, 8191, 65535, 65536, 200000}) {
+    // Long lines, with the CR and the LF on either side of any likely read
+    // block; beyond 64 KiB a line is cut there and the rest of it skipped.
+    for (const std::size_t length : {4095, 4096, 8191, 65535, 65536, 65537, 200000}) {
         const std::string line(length, 'x');
-        cases.push_back({line + "\r\nend", {line, "end"}});
+        cases.push_back({line + "\r\nend", {line.substr(0, 65536), "end"}});
     }
+    cases.push_back({"\xEF\xBB\xBFkey=1\r\n\xEF\xBB\xBFx", {"key=1", "\xEF\xBB\xBFx"}});
     for (const auto& [bytes, expected] : cases) {
         writeBytesTo(folder.file("lines.txt"), bytes);
         EXPECT_EQ(linesOf(folder.file("lines.txt")), expected) << bytes.substr(0, 20);

@@ -2,6 +2,7 @@
 // real folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,35 @@ std::vector<std::string> listingOf(const std::vector<std::string>& names) {
 
 }  // namespace
 
-TEST(FolderListingNames, DotAndDotDotComeFirstTheRestInTheirOrder) {
+TEST(FolderListingNames, DotAndDotDotComeFirstTheRestByNameRegardlessOfCase) {
     using Names = std::vector<std::string>;
     const std::pair<Names, Names> cases[] = {
-        {{"b", "..", "a", "."}, {".", "..", "b", "a"}},
+        {{"b", "..", "a", "."}, {".", "..", "a", "b"}},
         {{"..", "z", "."}, {".", "..", "z"}},
-        {{"z", "..", "y"}, {"..", "z", "y"}},
+        {{"z", "..", "y"}, {"..", "y", "z"}},
         {{"...", ".x", "."}, {".", "...", ".x"}},
         {{}, {}},
+        // Letters compare as lower case, every byte by its value.
+        {{"STB.3SH", "carb.res", "CARA.RES", "Cara.ccf", "stdaa.vsh"},
+         {"Cara.ccf", "CARA.RES", "carb.res", "STB.3SH", "stdaa.vsh"}},
+        {{"_a", "Z", "a", "[", "\xE9", "0"}, {"0", "[", "_a", "a", "Z", "\xE9"}},
+        {{"ab", "a", "AB", "A"}, {"A", "a", "AB", "ab"}},
+        // Names equal regardless of case: the byte values decide, upper case first.
+        {{"carx.res", "CarX.Res", "CARX.RES", "cArx.res"}, {"CARX.RES", "CarX.Res", "cArx.res", "carx.res"}},
     };
     for (const auto& [added, expected] : cases) EXPECT_EQ(listingOf(added), expected);
+}
+
+TEST(FolderListingNames, TheOrderDoesNotDependOnTheOrderNamesCameIn) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 400; ++i)
+        names.push_back((i % 3 == 0 ? "CAR" : i % 3 == 1 ? "car" : "St") + std::to_string(i * 7919 % 1000) + ".res");
+    const std::vector<std::string> forward = listingOf(names);
+    std::reverse(names.begin(), names.end());
+    EXPECT_EQ(listingOf(names), forward);
+    std::rotate(names.begin(), names.begin() + 123, names.end());
+    EXPECT_EQ(listingOf(names), forward);
+    EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end(), listingOrderBefore));
 }
 
 TEST(FolderListingNames, AFinishedOrClearedListingGivesEmptyText) {

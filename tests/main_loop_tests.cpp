@@ -198,7 +198,7 @@ TEST_F(MainLoop, TooManyCarsNoteStaysBelowTheWelcome) {
     start();
     EXPECT_EQ(manager->panes[1].title, "Junk");
     EXPECT_EQ(manager->carLists[1].count, 300);
-    EXPECT_EQ(manager->messageLine, std::string(welcomeText) + "\\nOnly the first 300 cars are listed");
+    EXPECT_EQ(manager->messageLine, std::string(welcomeText) + "\\nOnly the first 300 of 301 cars are listed");
 }
 
 TEST_F(MainLoop, PassWithoutInputDrawsNothing) {
