@@ -180,6 +180,14 @@ long long fileLength(std::string_view path);  // 0 when it cannot be opened
 int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 failure
 int deleteFile(std::string_view path);  // 0 ok, else an error number
 int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
+// Puts `source` in the place of `target` (one folder or volume) in one step,
+// synced to disk; on failure the old target stays whole. 0 ok, else an error number.
+int replaceFile(std::string_view source, std::string_view target);
+// Creates or replaces the file with exactly these bytes, written unnamed or
+// under a temporary name and put in place only when whole: on failure the old
+// file, or none, stays as it was. `durable` syncs it to disk first (a cache
+// may do without). True when the file was written whole.
+bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count, bool durable);
 int makeFolder(std::string_view path);  // 0 created, -1 otherwise
 std::string programFolder();  // no trailing separator except a drive's root
 std::string environmentVariable(std::string_view name);  // "" when unset
@@ -234,5 +242,8 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
 
 // Makes the k-th copyFile from now fail (1 the next one), 0 to disarm.
 void failCopyNumber(int k);
+// Makes the k-th write from now (writeLine, writeBytes or writeWholeFile)
+// stop half-way and fail, 0 to disarm.
+void failWriteNumber(int k);
 // Makes every file or folder creation below the folder fail, "" to disarm.
 void failCreationBelow(std::string_view folder);

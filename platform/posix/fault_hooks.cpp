@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copyFile from now, and every creation below a
-// folder, fail on request.
+// The fault hooks: the k-th copyFile or write from now, and every creation
+// below a folder, fail on request.
 #include "platform/posix/fault_hooks.h"
 
 #include <climits>
@@ -10,6 +10,7 @@
 
 namespace {
 
+int writesUntilFault = 0;  // 0: disarmed
 int copiesUntilFault = 0;  // 0: disarmed
 std::string blockedFolder;  // "" : disarmed
 
@@ -24,6 +25,8 @@ std::string canonical(const std::string& path) {
 
 void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
 
+void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
+
 void failCreationBelow(std::string_view folder) {
     blockedFolder.clear();
     if (folder.empty()) return;
@@ -33,6 +36,11 @@ void failCreationBelow(std::string_view folder) {
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
     return --copiesUntilFault == 0;
+}
+
+bool writeFaultDue() {
+    if (writesUntilFault == 0) return false;
+    return --writesUntilFault == 0;
 }
 
 bool creationBlocked(const std::string& nativeTarget) {

@@ -1,4 +1,4 @@
-// Test-armed faults that make copies and creations fail, so that the callers'
+// Test-armed faults that make copies, writes and creations fail, so that the callers'
 // failure paths can be tried where the system itself would allow everything.
 #pragma once
 
@@ -6,5 +6,7 @@
 
 // Counts one copy; true when this copy is the one armed to fail.
 bool copyFaultDue();
+// Counts one write; true when this write is the one armed to fail half-way.
+bool writeFaultDue();
 // True when creating the entry at this system path is armed to fail.
 bool creationBlocked(const std::string& nativeTarget);

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/fault_hooks.h"
+#include "platform/posix/file_writing.h"
+#include "platform/posix/folder_names.h"
 #include "platform/posix/native_path.h"
 
 namespace {
@@ -20,26 +22,6 @@ constexpr std::size_t copyBlockSize = 64 * 1024;
 int openRegularFile(const std::string& path, struct stat& status) {
     if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
     return open(path.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-bool writeAll(int fd, const char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, data, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-mode_t creationMask() {
-    static const mode_t mask = [] {
-        const mode_t current = umask(0);
-        umask(current);
-        return current;
-    }();
-    return mask;
 }
 
 // Copies everything from `in` to `out`; with `fault` it stops half-way and fails.
@@ -113,12 +95,12 @@ int copyFile(std::string_view source, std::string_view target) {
 
     // The copy is written beside the target and renamed over it only when
     // complete, so a failure leaves the old target (or none) in place.
-    const std::string folder = parentFolder(*to);
-    std::string temporary = (folder.empty() ? std::string() : folder == "/" ? folder : folder + "/") +
-                            ".wrenbay-copy-XXXXXX";
+    std::string temporary = temporaryBeside(*to);
+    const FolderChange change = beginFolderChange(*to);
     const int out = mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         close(in);
+        endFolderChange(change, "", "");
         return 1;
     }
     bool good = copyContents(in, out, fault);
@@ -126,17 +108,18 @@ int copyFile(std::string_view source, std::string_view target) {
     good = good && fchmod(out, mode) == 0 && fsync(out) == 0;
     good = close(out) == 0 && good;
     good = good && rename(temporary.c_str(), to->c_str()) == 0;
-    if (!good) {
-        unlink(temporary.c_str());
-        return 1;
-    }
-    return 0;
+    if (!good) unlink(temporary.c_str());
+    endFolderChange(change, good ? lastNameOf(*to) : "", "");
+    return good ? 0 : 1;
 }
 
 int deleteFile(std::string_view path) {
     const std::optional<std::string> native = resolvePath(path);
     if (!native || native->empty()) return ENOENT;
-    return unlink(native->c_str()) == 0 ? 0 : errno;
+    const FolderChange change = beginFolderChange(*native);
+    const int result = unlink(native->c_str()) == 0 ? 0 : errno;
+    endFolderChange(change, "", result == 0 ? lastNameOf(*native) : "");
+    return result;
 }
 
 int renameFile(std::string_view oldPath, std::string_view newPath) {
@@ -144,13 +127,16 @@ int renameFile(std::string_view oldPath, std::string_view newPath) {
     const std::optional<std::string> to = resolvePath(newPath);
     if (!from || !to || from->empty() || to->empty()) return ENOENT;
     if (creationBlocked(*to)) return EACCES;
-    return rename(from->c_str(), to->c_str()) == 0 ? 0 : errno;
+    return renameEntry(*from, *to) ? 0 : errno;
 }
 
 int makeFolder(std::string_view path) {
     const std::optional<std::string> native = resolvePath(path);
     if (!native || native->empty() || creationBlocked(*native)) return -1;
-    return mkdir(native->c_str(), 0777) == 0 ? 0 : -1;
+    const FolderChange change = beginFolderChange(*native);
+    const bool made = mkdir(native->c_str(), 0777) == 0;
+    endFolderChange(change, made ? lastNameOf(*native) : "", "");
+    return made ? 0 : -1;
 }
 
 std::string programFolder() {

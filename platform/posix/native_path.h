@@ -14,7 +14,12 @@ std::optional<std::string> mapPath(std::string_view path);
 // the first entry of its folder that matches it regardless of the case of A-Z;
 // components past the first one found in neither form stay as spelled.
 std::string findLetterCase(const std::string& mappedPath);
-// mapPath, then findLetterCase when the path does not exist as spelled.
+// findLetterCase for a mapped path known not to exist as spelled, asking the
+// kept names of its folder first.
+std::string letterCaseOfMissing(const std::string& mappedPath);
+// mapPath, then letterCaseOfMissing when the path does not exist as spelled.
 std::optional<std::string> resolvePath(std::string_view path);
 // The folder part of a system path: "" for a bare name, "/" for the root.
 std::string parentFolder(const std::string& path);
+// The last name of a system path ("" when it ends in "/").
+std::string lastNameOf(const std::string& path);

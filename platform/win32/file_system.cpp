@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/fault_hooks.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_api.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD copyBlockSize = 64 * 1024;
-constexpr int temporaryNameTries = 100;
 
 // A handle open for reading on a file (no folder, no device), else INVALID_HANDLE_VALUE.
 HANDLE openReadable(std::string_view path) {
@@ -47,31 +47,6 @@ std::optional<FileIdentity> identityOf(const std::wstring& path) {
     const std::optional<FileIdentity> identity = identityOf(handle);
     CloseHandle(handle);
     return identity;
-}
-
-// A new, empty file beside the target for the copy to be written into.
-HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
-    static unsigned serial = 0;
-    const std::wstring folder = parentFolder(target);
-    for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
-        temporary = inFolder(folder, L".wrenbay-copy-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                         std::to_wstring(++serial) + L".tmp");
-        HANDLE handle =
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return handle;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
-bool writeAll(HANDLE handle, const char* data, DWORD count) {
-    while (count > 0) {
-        DWORD written = 0;
-        if (!WriteFile(handle, data, count, &written, nullptr) || written == 0) return false;
-        data += written;
-        count -= written;
-    }
-    return true;
 }
 
 // Copies everything from `in` to `out`; with `fault` it stops half-way and fails.
