@@ -337,3 +337,16 @@ TEST_F(FetchFixture, RepositoriesWhoseNamesGiveOneCacheNameKeepTheirOwnLists) {
     EXPECT_EQ(m.carLists[0].cars[1].name, "From one");
     EXPECT_EQ(m.carLists[1].cars[1].name, "From two");
 }
+
+TEST_F(FetchFixture, AFetchedListThatCannotTakeItsPlaceKeepsTheCachedList) {
+    OneShotHttpServer server("200 OK", "[abcd]\r\nname=Served car\r\n");
+    ASSERT_TRUE(server.ready());
+    const int r = addRepository("Web", server.url("/cars/list.cri"));
+    writeText(cache("web"), "cached");
+    failCreationBelow(config.string());  // curl still writes tempcri; the replace cannot follow
+    refreshRepositoryLists(m, r);
+    failCreationBelow("");
+    EXPECT_EQ(m.messageLine, "Download failed");
+    EXPECT_EQ(readWhole(cache("web")), "cached");
+    EXPECT_EQ(readWhole(config / "tempcri"), "[abcd]\r\nname=Served car\r\n");
+}

@@ -359,6 +359,30 @@ TEST(SaveSettings, FailedTempFileLeavesTheConfigurationUnchanged) {
     EXPECT_EQ(fixture.bytes(), before);
 }
 
+TEST(SaveSettings, AReplaceThatFailsLeavesTheConfigurationWhole) {
+    // A temp.cfg left by an earlier run is opened, not created, so only the
+    // final replace meets the blocked folder.
+    ConfigFixture fixture;
+    ASSERT_TRUE(writeTextLines(fixture.file("temp.cfg"), {"left over"}));
+    fixture.load({"# keep me", "stunts = C:\\old"});
+    const std::string before = fixture.bytes();
+    fixture.manager->settings.gameFolder = "C:\\new";
+    failCreationBelow(fixture.scratch.path());
+    saveSettings(*fixture.manager);
+    failCreationBelow("");
+    EXPECT_EQ(fixture.bytes(), before);
+    EXPECT_FALSE(fs::exists(fixture.file("temp.cfg")));
+
+    // A rewrite whose lines stop half-way leaves it whole too.
+    failWriteNumber(2);
+    saveSettings(*fixture.manager);
+    failWriteNumber(0);
+    EXPECT_EQ(fixture.bytes(), before);
+    EXPECT_FALSE(fs::exists(fixture.file("temp.cfg")));
+    saveSettings(*fixture.manager);
+    EXPECT_EQ(fixture.lines()[1], "stunts=C:\\new");
+}
+
 TEST(SaveSettings, StaleTempFileIsReplaced) {
     ConfigFixture fixture;
     ASSERT_TRUE(writeTextLines(fixture.file("temp.cfg"), {"garbage=1", "more"}));
