@@ -181,11 +181,12 @@ int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 fail
 int deleteFile(std::string_view path);  // 0 ok, else an error number
 int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
 // Puts `source` in the place of `target` (one folder or volume) in one step,
-// synced to disk; on failure the old target stays whole. 0 ok, else an error number.
+// synced to disk; on failure, and for a read-only target, the old target stays
+// whole. 0 ok, else an error number.
 int replaceFile(std::string_view source, std::string_view target);
 // Creates or replaces the file with exactly these bytes, written unnamed or
 // under a temporary name and put in place only when whole: on failure the old
-// file, or none, stays as it was. `durable` syncs it to disk first (a cache
+// file, or none, stays as it was; a read-only file is not replaced. `durable` syncs it to disk first (a cache
 // may do without). True when the file was written whole.
 bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count, bool durable);
 int makeFolder(std::string_view path);  // 0 created, -1 otherwise

@@ -490,11 +490,14 @@ TEST(WholeFiles, AWriteCreatesOrReplacesTheFileWithExactlyTheBytes) {
 TEST(WholeFiles, AFailedWriteLeavesTheOldFileOrNoneAndNothingElse) {
     ScratchFolder folder;
     writeBytesTo(folder.file("kept.dat"), "old content");
+    writeBytesTo(folder.file("locked.dat"), "read-only");
+    fs::permissions(folder.file("locked.dat"), fs::perms::owner_write, fs::perm_options::remove);
     fs::create_directory(folder.file("folder.dat"));
     const std::string bytes(100000, 'n');
     const auto unchanged = [&] {
         EXPECT_EQ(bytesOf(folder.file("kept.dat")), "old content");
-        EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"folder.dat", "kept.dat"}));
+        EXPECT_EQ(bytesOf(folder.file("locked.dat")), "read-only");
+        EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"folder.dat", "kept.dat", "locked.dat"}));
     };
     for (const bool durable : {false, true}) {
         for (const char* name : {"kept.dat", "never.dat"}) {
@@ -507,6 +510,7 @@ TEST(WholeFiles, AFailedWriteLeavesTheOldFileOrNoneAndNothingElse) {
             unchanged();
         }
         EXPECT_FALSE(writeWholeFile(folder.file("folder.dat"), "x", 1, durable));
+        EXPECT_FALSE(writeWholeFile(folder.file("locked.dat"), "x", 1, durable));  // read-only
         EXPECT_FALSE(writeWholeFile(folder.file("kept.dat/below.dat"), "x", 1, durable));
         EXPECT_FALSE(writeWholeFile(folder.file("missing/new.dat"), "x", 1, durable));
         unchanged();
@@ -532,6 +536,9 @@ TEST(WholeFiles, ReplaceFilePutsTheSourceInTheTargetsPlace) {
     failCreationBelow("");
     EXPECT_NE(replaceFile(folder.file("missing"), folder.file("wrenbay.cfg")), 0);
     EXPECT_NE(replaceFile(folder.file("temp.cfg"), folder.file("cars.cri/below")), 0);
+    fs::permissions(folder.file("cars.cri"), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_NE(replaceFile(folder.file("temp.cfg"), folder.file("cars.cri")), 0);  // read-only
+    EXPECT_EQ(bytesOf(folder.file("cars.cri")), "list");
     EXPECT_EQ(bytesOf(folder.file("WRENBAY.CFG")), "new settings");
     EXPECT_EQ(bytesOf(folder.file("temp.cfg")), "newer settings");
     EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"WRENBAY.CFG", "cars.cri", "temp.cfg"}));

@@ -385,6 +385,27 @@ TEST_F(MainLoop, CtrlQEndsWithoutSavingOnlyWhenAnsweredYes) {
     }
 }
 
+TEST_F(MainLoop, CtrlGWhoseAuthorFileCannotBeWrittenSaysSoAndKeepsIt) {
+    start();
+    CarEntry* target = nullptr;
+    for (int i = 1; i <= manager->carLists[0].count && !target; ++i)
+        if (!manager->carLists[0].cars[i].ccfFile.empty()) target = &manager->carLists[0].cars[i];
+    ASSERT_NE(target, nullptr);
+    target->selected = 0xFF;
+    const fs::path file = fs::path(paneFolder(*manager, 0)) / target->ccfFile;
+    const std::string before = readWhole(file);
+    ASSERT_FALSE(before.empty());
+
+    failWriteNumber(1);  // the write stops half-way, as on a full disk
+    headlessQueueKey("\x07", clockSeconds());
+    headlessQueueKeys("Nia Vell\r");
+    mainLoopPass(*manager);
+    failWriteNumber(0);
+    EXPECT_EQ(manager->messageLine, "Could not write the author file of " + target->id);
+    EXPECT_EQ(readWhole(file), before);
+    EXPECT_TRUE(areaUpToDate(*manager, messageArea));
+}
+
 TEST_F(MainLoop, CtrlQAnsweredYesEndsTheProgramWithStatusZero) {
     headlessQueueKeys("\x11y\x1b");
     const std::string before = readWhole(root / "wrenbay.cfg");

@@ -106,8 +106,9 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
     const bool fault = writeFaultDue();
     const std::optional<WriteTarget> target = writeTarget(path);
     if (!target || creationBlocked(target->path)) return false;
-    // A folder or a device is no file to replace.
-    if (target->exists && !S_ISREG(target->status.st_mode)) return false;
+    // A folder or a device is no file to replace, and a read-only one (its
+    // owner may not write it) stays as it is, as it would on Windows.
+    if (target->exists && (!S_ISREG(target->status.st_mode) || !(target->status.st_mode & S_IWUSR))) return false;
 
     const FolderChange change = beginFolderChange(target->path);
     Outcome outcome = target->exists ? Outcome::unsupported : writeUnnamed(target->path, bytes, count, durable, fault);
@@ -126,6 +127,7 @@ int replaceFile(std::string_view source, std::string_view target) {
     if (!from || !place || from->empty()) return ENOENT;
     const std::string& to = place->path;
     if (creationBlocked(to)) return EACCES;
+    if (place->exists && !(place->status.st_mode & S_IWUSR)) return EACCES;  // read-only stays
     // The new content reaches the disk before it takes the name, so that a
     // crash cannot leave an empty file in the old one's place.
     const int fd = open(from->c_str(), O_RDONLY | O_CLOEXEC);

@@ -10,6 +10,12 @@ namespace {
 
 constexpr DWORD replaceFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
+// A read-only file is not replaced (Windows refuses the move; wine would not).
+bool readOnlyFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 int lastError() {
     const DWORD error = GetLastError();
     return error != 0 ? static_cast<int>(error) : ERROR_ACCESS_DENIED;
@@ -32,7 +38,8 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
     const std::optional<std::wstring> target = mapPath(path);
     if (!target || target->empty() || creationBlocked(*target)) return false;
     const DWORD attributes = GetFileAttributesW(target->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
 
     std::wstring temporary;
     const HANDLE out = createTemporaryBeside(*target, temporary);
@@ -40,7 +47,6 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
     bool good = writeAll(out, bytes, fault ? count / 2 : count) && !fault;
     good = good && (!durable || FlushFileBuffers(out));
     good = CloseHandle(out) && good;
-    // A read-only target is not replaced: Windows refuses the move.
     good = good && MoveFileExW(temporary.c_str(), target->c_str(), replaceFlags);
     if (!good) DeleteFileW(temporary.c_str());
     return good;
@@ -50,7 +56,7 @@ int replaceFile(std::string_view source, std::string_view target) {
     const std::optional<std::wstring> from = mapPath(source);
     const std::optional<std::wstring> to = mapPath(target);
     if (!from || !to || from->empty() || to->empty()) return ERROR_FILE_NOT_FOUND;
-    if (creationBlocked(*to)) return ERROR_ACCESS_DENIED;
+    if (creationBlocked(*to) || readOnlyFile(*to)) return ERROR_ACCESS_DENIED;
     // The new content reaches the disk before it takes the name, so that a
     // crash cannot leave an empty file in the old one's place.
     if (!flushFile(*from)) return lastError();
