@@ -41,8 +41,9 @@ bool copyContents(int in, int out, bool fault) {
 }  // namespace
 
 bool fileExists(std::string_view path) {
-    const std::optional<std::string> native = resolvePath(path);
-    if (!native || native->empty()) return false;
+    bool missing = false;
+    const std::optional<std::string> native = resolvePath(path, &missing);
+    if (!native || native->empty() || missing) return false;
     struct stat status;
     const int fd = openRegularFile(*native, status);
     if (fd < 0) return false;
@@ -58,8 +59,9 @@ bool folderExists(std::string_view path) {
 }
 
 long long fileLength(std::string_view path) {
-    const std::optional<std::string> native = resolvePath(path);
-    if (!native || native->empty()) return 0;
+    bool missing = false;
+    const std::optional<std::string> native = resolvePath(path, &missing);
+    if (!native || native->empty() || missing) return 0;
     struct stat status;
     const int fd = openRegularFile(*native, status);
     if (fd < 0) return 0;

@@ -87,34 +87,55 @@ bool listFolder(const std::string& key, KeptNames& names) {
     return true;
 }
 
-}  // namespace
-
-FolderEntryLookup folderEntryIgnoringCase(const std::string& folder, const std::string& name) {
-    const std::string key = folderKey(folder);
-    const std::optional<FolderState> state = currentState(key);
-    if (!state) {
-        kept.erase(key);
-        return {};
-    }
-    auto names = kept.find(key);
-    if (names == kept.end() || !(names->second.state == *state)) {
-        if (names == kept.end() && kept.size() >= maxKeptFolders) kept.clear();
-        KeptNames fresh;
-        if (!listFolder(key, fresh)) {
-            kept.erase(key);
-            return {};
-        }
-        names = kept.insert_or_assign(key, std::move(fresh)).first;
-    }
+// The look-up in names that are current.
+FolderEntryLookup lookUp(const std::string& key, const KeptNames& names, const std::string& name) {
     FolderEntryLookup lookup;
     lookup.folderFound = true;
+    lookup.folderKey = key;
     if (name == "." || name == "..") return lookup;
-    const auto found = names->second.spellings.find(lowerCase(name));
-    if (found == names->second.spellings.end()) return lookup;
+    const auto found = names.spellings.find(lowerCase(name));
+    if (found == names.spellings.end()) return lookup;
     const std::vector<std::string>& spellings = found->second;
     if (std::find(spellings.begin(), spellings.end(), name) != spellings.end()) lookup.entry = name;
     else lookup.entry = *std::min_element(spellings.begin(), spellings.end(), listingOrderBefore);
     return lookup;
+}
+
+// The kept names of the folder made current: checked by one status call and
+// listed again when the folder has changed; nullptr when it cannot be listed.
+const KeptNames* currentNames(const std::string& key, bool listUnkept) {
+    auto names = kept.find(key);
+    if (names == kept.end() && !listUnkept) return nullptr;
+    const std::optional<FolderState> state = currentState(key);
+    if (!state) {
+        if (names != kept.end()) kept.erase(names);
+        return nullptr;
+    }
+    if (names != kept.end() && names->second.state == *state) return &names->second;
+    if (names == kept.end() && kept.size() >= maxKeptFolders) kept.clear();
+    KeptNames fresh;
+    if (!listFolder(key, fresh)) {
+        kept.erase(key);
+        return nullptr;
+    }
+    return &kept.insert_or_assign(key, std::move(fresh)).first->second;
+}
+
+}  // namespace
+
+FolderEntryLookup folderEntryIgnoringCase(const std::string& folder, const std::string& name) {
+    const std::string key = folderKey(folder);
+    const KeptNames* names = currentNames(key, true);
+    if (!names) return {};
+    return lookUp(key, *names, name);
+}
+
+std::optional<FolderEntryLookup> keptFolderEntry(const std::string& folder, const std::string& name) {
+    const std::string key = folderKey(folder);
+    if (kept.find(key) == kept.end()) return std::nullopt;
+    const KeptNames* names = currentNames(key, false);
+    if (!names) return std::nullopt;
+    return lookUp(key, *names, name);
 }
 
 FolderChange beginFolderChange(const std::string& entryPath) {
@@ -125,6 +146,10 @@ FolderChange beginFolderChange(const std::string& entryPath) {
     if (state && *state == names->second.state) change.kept = true;
     else kept.erase(names);
     return change;
+}
+
+FolderChange beginFolderChange(const FolderEntryLookup& lookup) {
+    return FolderChange{lookup.folderKey, lookup.folderFound && kept.find(lookup.folderKey) != kept.end()};
 }
 
 void endFolderChange(const FolderChange& change, const std::string& addedName, const std::string& removedName) {

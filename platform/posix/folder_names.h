@@ -11,12 +11,16 @@
 struct FolderEntryLookup {
     bool folderFound = false;          // the folder exists (and could be listed)
     std::optional<std::string> entry;  // the entry's own spelling, when there is one
+    std::string folderKey;             // the folder as its names are kept
 };
 
 // The entry of `folder` ("" for the current folder) equal to `name` regardless
 // of the case of A-Z: `name` itself when it is there, else the first such entry
 // in listing order; "." and ".." never match.
 FolderEntryLookup folderEntryIgnoringCase(const std::string& folder, const std::string& name);
+// The same, but only when the folder's names are kept already (nothing is
+// listed): one status call answers whether the name is there in any case.
+std::optional<FolderEntryLookup> keptFolderEntry(const std::string& folder, const std::string& name);
 
 // A change the program makes to one folder's entries: begun right before it,
 // so that kept names the folder no longer has are dropped, and ended after it
@@ -28,6 +32,9 @@ struct FolderChange {
     bool kept = false;  // the folder's names are kept and were current at the start
 };
 FolderChange beginFolderChange(const std::string& entryPath);
+// A change begun right after a look-up in its folder, which found the kept
+// names current a moment ago.
+FolderChange beginFolderChange(const FolderEntryLookup& lookup);
 void endFolderChange(const FolderChange& change, const std::string& addedName, const std::string& removedName);
 
 // Forgets every kept listing.

@@ -48,15 +48,6 @@ std::optional<std::string> spellingIn(const std::string& folder, const std::stri
     return lookup.entry.value_or(name);
 }
 
-// The last name of a path and its folder, when the path ends in a plain name.
-bool splitLastName(const std::string& path, std::string& folder, std::string& name) {
-    const std::size_t slash = path.rfind('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return false;
-    folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> mapPath(std::string_view path) {
@@ -122,10 +113,23 @@ std::string letterCaseOfMissing(const std::string& mappedPath) {
     return findLetterCase(mappedPath);
 }
 
-std::optional<std::string> resolvePath(std::string_view path) {
+std::optional<std::string> resolvePath(std::string_view path, bool* missing) {
+    if (missing) *missing = false;
     std::optional<std::string> mapped = mapPath(path);
-    if (!mapped || mapped->empty() || entryExists(*mapped)) return mapped;
-    return letterCaseOfMissing(*mapped);
+    if (!mapped || mapped->empty()) return mapped;
+    // A folder whose names are kept answers with one status call of it; any
+    // other is asked for the name as spelled, and listed only when it is not there.
+    std::string folder, name;
+    if (splitLastName(*mapped, folder, name)) {
+        if (const std::optional<FolderEntryLookup> kept = keptFolderEntry(folder, name)) {
+            if (missing) *missing = !kept->entry;
+            return !kept->entry || *kept->entry == name ? *mapped : inFolder(folder, *kept->entry);
+        }
+    }
+    if (entryExists(*mapped)) return mapped;
+    std::string found = letterCaseOfMissing(*mapped);
+    if (missing) *missing = found == *mapped;
+    return found;
 }
 
 std::string parentFolder(const std::string& path) {
@@ -136,6 +140,16 @@ std::string parentFolder(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+bool splitLastName(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+    return true;
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) { return joined(folder, name); }
 
 std::string lastNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');

@@ -23,22 +23,34 @@ struct WriteTarget {
     std::string path;
     bool exists = false;
     struct stat status {};
+    std::optional<FolderEntryLookup> lookup;  // the look-up in its folder's kept names, when there was one
 };
 
 std::optional<WriteTarget> writeTarget(std::string_view path) {
     const std::optional<std::string> mapped = mapPath(path);
     if (!mapped || mapped->empty()) return std::nullopt;
-    WriteTarget target{*mapped};
-    target.exists = lstat(mapped->c_str(), &target.status) == 0;
-    if (!target.exists) {
-        target.path = letterCaseOfMissing(*mapped);
-        // The spelling of an existing file in another case, else a new name.
-        target.exists = target.path != *mapped && lstat(target.path.c_str(), &target.status) == 0;
+    WriteTarget target;
+    target.path = *mapped;
+    // When the folder's names are kept, one status call of the folder tells
+    // whether the name is there in any case, which for a new file is all.
+    std::string folder, name;
+    if (splitLastName(*mapped, folder, name)) target.lookup = keptFolderEntry(folder, name);
+    if (target.lookup) {
+        target.path = inFolder(folder, target.lookup->entry.value_or(name));
+        target.exists = target.lookup->entry && lstat(target.path.c_str(), &target.status) == 0;
+    } else {
+        target.exists = lstat(mapped->c_str(), &target.status) == 0;
+        if (!target.exists) {
+            target.path = letterCaseOfMissing(*mapped);
+            // The spelling of an existing file in another case, else a new name.
+            target.exists = target.path != *mapped && lstat(target.path.c_str(), &target.status) == 0;
+        }
     }
     if (target.exists && S_ISLNK(target.status.st_mode)) {
         char resolved[PATH_MAX];
         if (realpath(target.path.c_str(), resolved)) target.path = resolved;
         target.exists = stat(target.path.c_str(), &target.status) == 0;
+        target.lookup.reset();  // the file lies elsewhere
     }
     return target;
 }
@@ -110,7 +122,8 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
     // owner may not write it) stays as it is, as it would on Windows.
     if (target->exists && (!S_ISREG(target->status.st_mode) || !(target->status.st_mode & S_IWUSR))) return false;
 
-    const FolderChange change = beginFolderChange(target->path);
+    const FolderChange change =
+        target->lookup ? beginFolderChange(*target->lookup) : beginFolderChange(target->path);
     Outcome outcome = target->exists ? Outcome::unsupported : writeUnnamed(target->path, bytes, count, durable, fault);
     if (outcome == Outcome::unsupported) {
         const mode_t mode = target->exists ? target->status.st_mode & 07777 : 0666 & ~creationMask();
