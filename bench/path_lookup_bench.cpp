@@ -42,11 +42,15 @@ struct BenchFolder {
     }
 };
 
-BenchFolder* folder = nullptr;
+// Made at the first use, and gone with the program.
+const BenchFolder& folder() {
+    static const BenchFolder made;
+    return made;
+}
 
 bool lookUpNewNames() {
     bool none = true;
-    for (const std::string& name : folder->newNames) none = !fileExists(name) && none;
+    for (const std::string& name : folder().newNames) none = !fileExists(name) && none;
     return none;
 }
 
@@ -56,7 +60,7 @@ void BM_LookUpNewNames_VsOneStatusEach(benchmark::State& state) {
         state, [] {}, [&] { good = lookUpNewNames() && good; },
         [&] {
             struct stat status;
-            for (const std::string& name : folder->newNative) good = lstat(name.c_str(), &status) != 0 && good;
+            for (const std::string& name : folder().newNative) good = lstat(name.c_str(), &status) != 0 && good;
         });
     if (!good) state.SkipWithError("a new name was found");
 }
@@ -66,8 +70,8 @@ void BM_LookUpNewNames_VsOneListingEach(benchmark::State& state) {
     bench::sideBySide(
         state, [] {}, [&] { good = lookUpNewNames() && good; },
         [&] {
-            for (std::size_t i = 0; i < folder->newNative.size(); ++i) {
-                DIR* listing = opendir(folder->scratch.path().c_str());
+            for (std::size_t i = 0; i < folder().newNative.size(); ++i) {
+                DIR* listing = opendir(folder().scratch.path().c_str());
                 int entries = 0;
                 while (readdir(listing)) ++entries;
                 closedir(listing);
@@ -82,12 +86,4 @@ void BM_LookUpNewNames_VsOneListingEach(benchmark::State& state) {
 BENCHMARK(BM_LookUpNewNames_VsOneStatusEach)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookUpNewNames_VsOneListingEach)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    BenchFolder made;
-    folder = &made;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -339,11 +339,18 @@ TEST(SaveSettings, FailedTempFileLeavesTheConfigurationUnchanged) {
     fixture.load({"# keep me", "stunts = C:\\old"});
     const std::string before = fixture.bytes();
     fixture.manager->settings.gameFolder = "C:\\new";
-    failCreationBelow(fixture.scratch.path());
-    saveSettings(*fixture.manager);
-    failCreationBelow("");
-    EXPECT_EQ(fixture.bytes(), before);
-    EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg")));
+    // A temp.cfg left by an earlier run is opened, not created, so then only
+    // the final replace meets the blocked folder.
+    for (const bool staleTemp : {false, true}) {
+        if (staleTemp) {
+            ASSERT_TRUE(writeTextLines(fixture.file("temp.cfg"), {"left over"}));
+        }
+        failCreationBelow(fixture.scratch.path());
+        saveSettings(*fixture.manager);
+        failCreationBelow("");
+        EXPECT_EQ(fixture.bytes(), before) << staleTemp;
+        EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg"))) << staleTemp;
+    }
 
     // A folder in temp.cfg's place cannot be written, and is not removed.
     fs::create_directory(fixture.file("temp.cfg"));
@@ -359,22 +366,12 @@ TEST(SaveSettings, FailedTempFileLeavesTheConfigurationUnchanged) {
     EXPECT_EQ(fixture.bytes(), before);
 }
 
-TEST(SaveSettings, AReplaceThatFailsLeavesTheConfigurationWhole) {
-    // A temp.cfg left by an earlier run is opened, not created, so only the
-    // final replace meets the blocked folder.
+TEST(SaveSettings, ARewriteThatStopsHalfWayLeavesTheConfigurationWhole) {
     ConfigFixture fixture;
-    ASSERT_TRUE(writeTextLines(fixture.file("temp.cfg"), {"left over"}));
     fixture.load({"# keep me", "stunts = C:\\old"});
     const std::string before = fixture.bytes();
     fixture.manager->settings.gameFolder = "C:\\new";
-    failCreationBelow(fixture.scratch.path());
-    saveSettings(*fixture.manager);
-    failCreationBelow("");
-    EXPECT_EQ(fixture.bytes(), before);
-    EXPECT_FALSE(fs::exists(fixture.file("temp.cfg")));
-
-    // A rewrite whose lines stop half-way leaves it whole too.
-    failWriteNumber(2);
+    failWriteNumber(2);  // the second line written stops half-way, as on a full disk
     saveSettings(*fixture.manager);
     failWriteNumber(0);
     EXPECT_EQ(fixture.bytes(), before);

@@ -164,5 +164,3 @@ void endFolderChange(const FolderChange& change, const std::string& addedName, c
     addSpelling(names->second, addedName);
     names->second.state = *state;
 }
-
-void forgetFolderNames() { kept.clear(); }

@@ -2,7 +2,11 @@
 // letter case, kept between look-ups so that a look-up costs one status call of
 // the folder instead of a listing. A kept listing is used while the folder's
 // device, inode, modification and change times are those it was listed with;
-// the program's own creates, deletes and renames keep it up to date.
+// the program's own creates, deletes and renames keep it up to date. A change
+// another program makes within the same timestamp tick as the program's last
+// look at the folder can go unseen until the folder changes again (current
+// kernels stamp such a change finely), much as a change between a look-up and
+// a create always could.
 #pragma once
 
 #include <optional>
@@ -36,6 +40,3 @@ FolderChange beginFolderChange(const std::string& entryPath);
 // names current a moment ago.
 FolderChange beginFolderChange(const FolderEntryLookup& lookup);
 void endFolderChange(const FolderChange& change, const std::string& addedName, const std::string& removedName);
-
-// Forgets every kept listing.
-void forgetFolderNames();
