@@ -528,6 +528,16 @@ TEST(WholeFiles, ReplaceFilePutsTheSourceInTheTargetsPlace) {
     writeBytesTo(folder.file("tempcri"), "list");
     EXPECT_EQ(replaceFile(folder.file("tempcri"), folder.file("cars.cri")), 0);
     EXPECT_EQ(bytesOf(folder.file("cars.cri")), "list");
+    // A link in the target's place is replaced, the file it names kept.
+    writeBytesTo(folder.file("elsewhere/kept.cfg"), "kept");
+    fs::create_symlink(folder.file("elsewhere/kept.cfg"), folder.file("linked.cfg"));
+    writeBytesTo(folder.file("temp.cfg"), "replacing the link");
+    EXPECT_EQ(replaceFile(folder.file("temp.cfg"), folder.file("linked.cfg")), 0);
+    EXPECT_FALSE(fs::is_symlink(folder.file("linked.cfg")));
+    EXPECT_EQ(bytesOf(folder.file("linked.cfg")), "replacing the link");
+    EXPECT_EQ(bytesOf(folder.file("elsewhere/kept.cfg")), "kept");
+    fs::remove_all(folder.file("elsewhere"));
+    fs::remove(folder.file("linked.cfg"));
 
     // Failures leave both files as they were.
     writeBytesTo(folder.file("temp.cfg"), "newer settings");

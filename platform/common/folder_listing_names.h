@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Forgets the current listing: until the next one starts, nextFolderEntry gives "".
 void clearFolderListing();
@@ -12,6 +13,8 @@ void clearFolderListing();
 // File systems list in orders of their own (Linux, NTFS, FAT and wine differ),
 // so every listing is put in this one.
 bool listingOrderBefore(std::string_view a, std::string_view b);
+// Puts the names in listing order (fast for thousands of names).
+void sortInListingOrder(std::vector<std::string>& names);
 // Adds a name that passed the wildcard and the filter; "." and ".." go before
 // every other name, as DOS lists them, the others in listing order.
 void addListedName(std::string_view name);

@@ -135,12 +135,15 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
 }
 
 int replaceFile(std::string_view source, std::string_view target) {
+    // A symbolic link in the target's place is replaced itself, as deleting
+    // and renaming did: the file it names may lie on another file system.
     const std::optional<std::string> from = resolvePath(source);
-    const std::optional<WriteTarget> place = writeTarget(target);
-    if (!from || !place || from->empty()) return ENOENT;
-    const std::string& to = place->path;
+    const std::optional<std::string> native = resolvePath(target);
+    if (!from || !native || from->empty() || native->empty()) return ENOENT;
+    const std::string& to = *native;
     if (creationBlocked(to)) return EACCES;
-    if (place->exists && !(place->status.st_mode & S_IWUSR)) return EACCES;  // read-only stays
+    struct stat status;
+    if (lstat(to.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR)) return EACCES;  // read-only stays
     // The new content reaches the disk before it takes the name, so that a
     // crash cannot leave an empty file in the old one's place.
     const int fd = open(from->c_str(), O_RDONLY | O_CLOEXEC);
