@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,31 @@ TEST(FolderListingNames, AFinishedOrClearedListingGivesEmptyText) {
     addListedName("b");
     EXPECT_EQ(startFolderListing(), "b");
     EXPECT_EQ(nextFolderEntry(), "");
+}
+
+TEST(FolderListingNames, LongNamesAndEveryKindOfByteSortAsTheRuleSays) {
+    // Bytes on both sides of A-Z and a-z, above 127, and names that share
+    // their first 16 bytes or more, in any case.
+    const std::string alphabet = "@AZ[`az{._09\x80\xC1\xDA\xE9\xFF";
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    std::vector<std::string> names;
+    for (int i = 0; i < 600; ++i) {
+        std::string name = i % 3 == 0 ? "CarLongSharedPrefix" : i % 3 == 1 ? "carlongsharedprefix" : "";
+        const std::size_t length = 1 + next() % 24;
+        for (std::size_t k = 0; k < length; ++k) name += alphabet[next() % alphabet.size()];
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    const std::vector<std::string> listed = listingOf(names);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), listingOrderBefore));
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(), listingOrderBefore);
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(listingOrderBefore("A", "a"));
+    EXPECT_TRUE(listingOrderBefore("a", "B"));
+    EXPECT_TRUE(listingOrderBefore("[", "Z"));  // Z counts as z, which comes after [
+    EXPECT_FALSE(listingOrderBefore("Z", "["));
+    EXPECT_TRUE(listingOrderBefore("@", "a"));
+    EXPECT_TRUE(listingOrderBefore("z", "{"));
+    EXPECT_TRUE(listingOrderBefore("\xC1", "\xE1"));  // bytes above 127 are not folded
 }
