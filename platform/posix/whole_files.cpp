@@ -101,7 +101,9 @@ bool writeBeside(const std::string& target, mode_t mode, const void* bytes, std:
     std::string temporary = temporaryBeside(target);
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool good = writeBytesOnce(fd, bytes, count, fault) && fchmod(fd, mode) == 0 && (!durable || fdatasync(fd) == 0);
+    // The mode is put right where the file system keeps one (FAT may refuse).
+    [[maybe_unused]] const int modeSet = fchmod(fd, mode);
+    bool good = writeBytesOnce(fd, bytes, count, fault) && (!durable || fdatasync(fd) == 0);
     good = close(fd) == 0 && good;
     good = good && rename(temporary.c_str(), target.c_str()) == 0;
     if (!good) {
