@@ -55,6 +55,7 @@ bool lookUpNewNames() {
 }
 
 void BM_LookUpNewNames_VsOneStatusEach(benchmark::State& state) {
+    folder();  // made before anything is timed
     bool good = true;
     bench::sideBySide(
         state, [] {}, [&] { good = lookUpNewNames() && good; },
@@ -66,6 +67,7 @@ void BM_LookUpNewNames_VsOneStatusEach(benchmark::State& state) {
 }
 
 void BM_LookUpNewNames_VsOneListingEach(benchmark::State& state) {
+    folder();
     bool good = true;
     bench::sideBySide(
         state, [] {}, [&] { good = lookUpNewNames() && good; },
