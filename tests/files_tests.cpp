@@ -82,7 +82,7 @@ TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
     EXPECT_EQ(linesOf(dosPath), std::vector<std::string>{"inner"});
 }
 
-#ifndef _WIN32  // POSIX backend only: names that differ only in case
+#ifndef _WIN32  // POSIX backend only: names that differ only in case, and the kept folder names
 TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
     ScratchFolder folder;
     writeBytesTo(folder.file("a.txt"), "lower");
@@ -460,24 +460,33 @@ TEST(WholeFiles, AWriteCreatesOrReplacesTheFileWithExactlyTheBytes) {
     std::string bytes(200000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
     writeBytesTo(folder.file("OLD.DAT"), "a longer old content than the new one");
-    fs::permissions(folder.file("OLD.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
-                    fs::perm_options::replace);
-    writeBytesTo(folder.file("target.dat"), "linked");
-    fs::create_symlink(folder.file("target.dat"), folder.file("link.dat"));
     for (const bool durable : {false, true}) {
         EXPECT_TRUE(writeWholeFile(folder.file("new.dat"), bytes.data(), bytes.size(), durable));
         EXPECT_EQ(bytesOf(folder.file("new.dat")), bytes);
         EXPECT_TRUE(writeWholeFile(folder.file("old.dat"), "new", 3, durable));  // the existing spelling
         EXPECT_EQ(bytesOf(folder.file("OLD.DAT")), "new");
-        EXPECT_EQ(fs::status(folder.file("OLD.DAT")).permissions(),
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         EXPECT_TRUE(writeWholeFile(folder.file("empty.dat"), "", 0, durable));
         EXPECT_EQ(fs::file_size(folder.file("empty.dat")), 0u);
+        EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"OLD.DAT", "empty.dat", "new.dat"}));
+        fs::remove(folder.file("new.dat"));
+        fs::remove(folder.file("empty.dat"));
+    }
+}
+
+#ifndef _WIN32  // POSIX modes and symbolic links
+TEST(WholeFiles, AReplacedFileKeepsItsModeAndALinkStaysALink) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("OLD.DAT"), "old");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder.file("OLD.DAT"), mode, fs::perm_options::replace);
+    writeBytesTo(folder.file("target.dat"), "linked");
+    fs::create_symlink(folder.file("target.dat"), folder.file("link.dat"));
+    for (const bool durable : {false, true}) {
+        EXPECT_TRUE(writeWholeFile(folder.file("old.dat"), "new", 3, durable));
+        EXPECT_EQ(fs::status(folder.file("OLD.DAT")).permissions(), mode);
         EXPECT_TRUE(writeWholeFile(folder.file("LINK.DAT"), "through", 7, durable));  // the link's file
         EXPECT_TRUE(fs::is_symlink(folder.file("link.dat")));
         EXPECT_EQ(bytesOf(folder.file("target.dat")), "through");
-        fs::remove(folder.file("new.dat"));
-        fs::remove(folder.file("empty.dat"));
     }
     // A new file gets the mode any new file gets.
     EXPECT_TRUE(writeWholeFile(folder.file("mode.dat"), "m", 1, false));
@@ -486,6 +495,7 @@ TEST(WholeFiles, AWriteCreatesOrReplacesTheFileWithExactlyTheBytes) {
     EXPECT_EQ(static_cast<mode_t>(fs::status(folder.file("mode.dat")).permissions()), 0666 & ~mask);
     EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"OLD.DAT", "link.dat", "mode.dat", "target.dat"}));
 }
+#endif
 
 TEST(WholeFiles, AFailedWriteLeavesTheOldFileOrNoneAndNothingElse) {
     ScratchFolder folder;
@@ -528,6 +538,7 @@ TEST(WholeFiles, ReplaceFilePutsTheSourceInTheTargetsPlace) {
     writeBytesTo(folder.file("tempcri"), "list");
     EXPECT_EQ(replaceFile(folder.file("tempcri"), folder.file("cars.cri")), 0);
     EXPECT_EQ(bytesOf(folder.file("cars.cri")), "list");
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     // A link in the target's place is replaced, the file it names kept.
     writeBytesTo(folder.file("elsewhere/kept.cfg"), "kept");
     fs::create_symlink(folder.file("elsewhere/kept.cfg"), folder.file("linked.cfg"));
@@ -538,6 +549,7 @@ TEST(WholeFiles, ReplaceFilePutsTheSourceInTheTargetsPlace) {
     EXPECT_EQ(bytesOf(folder.file("elsewhere/kept.cfg")), "kept");
     fs::remove_all(folder.file("elsewhere"));
     fs::remove(folder.file("linked.cfg"));
+#endif
 
     // Failures leave both files as they were.
     writeBytesTo(folder.file("temp.cfg"), "newer settings");
