@@ -24,13 +24,17 @@ const std::string& tgaErrorText();
 // the platform palette. Pixels the file does not reach keep the key colour.
 ImageBuffer* loadTga(std::string_view fileName, Palette* palette = nullptr);
 
+// The writers create or replace the file in one write, and it takes its name
+// only when whole: true when it was written, else the outcome says why and
+// the old file, or none, stays as it was.
+
 // Writes a 32-bit image with saveTga32; the entry point of the rest of the program.
-void saveTga(std::string_view fileName, const ImageBuffer* image);
+bool saveTga(std::string_view fileName, const ImageBuffer* image);
 // Run-length-encoded true colour: 32 bits with 8 alpha bits when any pixel is
 // not fully opaque, else 24 bits.
-void saveTga32(std::string_view fileName, const ImageBuffer* image);
+bool saveTga32(std::string_view fileName, const ImageBuffer* image);
 // Run-length-encoded colour-mapped: the map is `palette` (whole entries) or,
 // when it is empty, the 256 entries of the platform palette.
-void saveTga8(std::string_view fileName, const ImageBuffer* image, const Palette& palette = {});
+bool saveTga8(std::string_view fileName, const ImageBuffer* image, const Palette& palette = {});
 // Run-length-encoded 16 bits: RGB565 stored as 1-5-5-5 with the attribute bit set.
-void saveTga16(std::string_view fileName, const ImageBuffer* image);
+bool saveTga16(std::string_view fileName, const ImageBuffer* image);

@@ -1,7 +1,6 @@
 // The TGA writers: header, optional colour map, run-length-encoded rows bottom
 // row first, and the version 2.0 footer.
 #include <array>
-#include <cstring>
 
 #include "image/rle_encoder.h"
 #include "image/tga.h"
@@ -42,41 +41,29 @@ bool checkImage(const ImageBuffer* image, int bytesPerPixel, std::string_view wr
     return true;
 }
 
-// Creates the file and writes the header, the colour map, the rows and the
-// footer. Only a failure to create the file is reported; later write errors
-// leave the outcome at success.
-void writeTgaFile(std::string_view fileName, const Header& header, const std::vector<std::uint8_t>& colourMap,
+// Encodes the header, the colour map, the rows and the footer into one
+// buffer and writes it as the whole file, which appears only when it is
+// whole (an icon cache needs no sync). False, with the outcome set, when it
+// could not be written.
+bool writeTgaFile(std::string_view fileName, const Header& header, const std::vector<std::uint8_t>& colourMap,
                   const ImageInfo& info, TgaPixelOutput output) {
-    File file;
-    if (openFile(file, fileName, FileMode::textOutput) != 0) {
-        tga::setOutcome(tga::cannotCreate, tga::cannotCreateText);
-        return;
-    }
-    closeFile(file);
-    if (openFile(file, fileName, FileMode::binaryWrite) != 0) return;
-
-    long long offset = 0;
-    auto append = [&](const void* bytes, std::size_t count) {
-        if (count == 0) return;
-        writeBytes(file, offset, bytes, count);
-        offset += static_cast<long long>(count);
-    };
-    append(header.data(), header.size());
-    append(colourMap.data(), colourMap.size());
-
-    std::vector<std::uint8_t> encoded;
-    encoded.reserve(maxEncodedRowSize(info.width, output));
+    std::vector<std::uint8_t> file;
+    file.reserve(header.size() + colourMap.size() +
+                 maxEncodedRowSize(info.width, output) * static_cast<std::size_t>(info.height) + tga::footerSize);
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), colourMap.begin(), colourMap.end());
     for (int k = 0; k < info.height; ++k) {
         const int row = info.height - 1 - k;
-        encoded.clear();
-        encodeRow(info.pixels + static_cast<std::ptrdiff_t>(row) * info.pitch, info.width, output, encoded);
-        append(encoded.data(), encoded.size());
+        encodeRow(info.pixels + static_cast<std::ptrdiff_t>(row) * info.pitch, info.width, output, file);
     }
-
-    std::array<std::uint8_t, tga::footerSize> footer{};
-    std::memcpy(footer.data() + 8, tga::signature.data(), tga::signature.size());
-    append(footer.data(), footer.size());
-    closeFile(file);
+    file.resize(file.size() + 8);  // no extension area, no developer directory
+    file.insert(file.end(), tga::signature.begin(), tga::signature.end());
+    file.push_back(0);
+    if (!writeWholeFile(fileName, file.data(), file.size(), false)) {
+        tga::setOutcome(tga::cannotCreate, tga::cannotCreateText);
+        return false;
+    }
+    return true;
 }
 
 // True when some pixel's alpha byte is not 255.
@@ -95,19 +82,20 @@ constexpr int maxMapEntries = 0xFFFF;  // the header's u16 map length
 
 }  // namespace
 
-void saveTga(std::string_view fileName, const ImageBuffer* image) { saveTga32(fileName, image); }
+bool saveTga(std::string_view fileName, const ImageBuffer* image) { return saveTga32(fileName, image); }
 
-void saveTga32(std::string_view fileName, const ImageBuffer* image) {
+bool saveTga32(std::string_view fileName, const ImageBuffer* image) {
     ImageInfo info;
-    if (!checkImage(image, 4, tga::wrongDepth32Text, info)) return;
+    if (!checkImage(image, 4, tga::wrongDepth32Text, info)) return false;
     const bool alpha = anyTranslucentPixel(info);
     const Header header = makeHeader(info, tga::typeRleTrueColour, alpha ? 32 : 24, alpha ? 8 : 0);
-    writeTgaFile(fileName, header, {}, info, alpha ? TgaPixelOutput::argb32AsBgra : TgaPixelOutput::argb32AsBgr);
+    return writeTgaFile(fileName, header, {}, info,
+                        alpha ? TgaPixelOutput::argb32AsBgra : TgaPixelOutput::argb32AsBgr);
 }
 
-void saveTga8(std::string_view fileName, const ImageBuffer* image, const Palette& palette) {
+bool saveTga8(std::string_view fileName, const ImageBuffer* image, const Palette& palette) {
     ImageInfo info;
-    if (!checkImage(image, 1, tga::wrongDepth8Text, info)) return;
+    if (!checkImage(image, 1, tga::wrongDepth8Text, info)) return false;
     std::vector<std::uint8_t> colourMap;
     if (palette.empty()) {
         colourMap.reserve(3 * 256);
@@ -126,12 +114,12 @@ void saveTga8(std::string_view fileName, const ImageBuffer* image, const Palette
     header[tga::colourMapTypeAt] = 1;
     putU16(header, tga::mapLengthAt, static_cast<int>(colourMap.size() / 3));
     header[tga::mapEntrySizeAt] = 24;
-    writeTgaFile(fileName, header, colourMap, info, TgaPixelOutput::index8);
+    return writeTgaFile(fileName, header, colourMap, info, TgaPixelOutput::index8);
 }
 
-void saveTga16(std::string_view fileName, const ImageBuffer* image) {
+bool saveTga16(std::string_view fileName, const ImageBuffer* image) {
     ImageInfo info;
-    if (!checkImage(image, 2, tga::wrongDepth16Text, info)) return;
+    if (!checkImage(image, 2, tga::wrongDepth16Text, info)) return false;
     const Header header = makeHeader(info, tga::typeRleTrueColour, 16, 0);
-    writeTgaFile(fileName, header, {}, info, TgaPixelOutput::rgb565As1555);
+    return writeTgaFile(fileName, header, {}, info, TgaPixelOutput::rgb565As1555);
 }

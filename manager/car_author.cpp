@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/common/line_buffer.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,29 @@ bool isAuthorKey(std::string_view key) {
 // whether or not it can be opened.
 bool fileListed(const std::string& path) {
     return !firstFolderEntry(path, 33).empty();
+}
+
+bool listsFile(const CarEntry& car, const std::string& fileName) {
+    for (int i = 1; i <= car.fileCount && i <= maxFilesPerCar; ++i)
+        if (equalsIgnoringCase(car.files[i], fileName)) return true;
+    return false;
+}
+
+// An author file the program has just made belongs to its car at once, in
+// every row that shows that car, so that a delete or a move takes it along.
+void noteNewAuthorFile(Manager& manager, CarEntry& written, const std::string& fileName) {
+    const std::string id = written.id;
+    const std::int16_t location = written.location;
+    auto note = [&](CarEntry& car) {
+        car.ccfFile = fileName;
+        if (!listsFile(car, fileName) && car.fileCount < maxFilesPerCar) car.files[++car.fileCount] = fileName;
+    };
+    note(written);
+    for (CarList& list : manager.carLists)
+        for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i)
+            if (&list.cars[i] != &written && list.cars[i].id == id && list.cars[i].location == location &&
+                list.cars[i].ccfFile.empty())
+                note(list.cars[i]);
 }
 
 }  // namespace
@@ -53,26 +77,27 @@ void readCarAuthor(const Manager& manager, CarEntry& car) {
     closeFile(file);
 }
 
-void writeCarAuthor(const Manager& manager, CarEntry& car) {
-    if (car.location < 0) return;
+bool writeCarAuthor(Manager& manager, CarEntry& car) {
+    if (car.location < 0) return true;
     const std::string folder = carFolder(manager, car.location);
-    if (folder.empty()) return;
-    if (car.ccfFile.empty()) {
+    if (folder.empty()) return true;
+    std::string fileName = car.ccfFile;
+    if (fileName.empty()) {
         const std::string upper = "CAR" + upperCase(car.id) + ".CCF";
-        car.ccfFile = fileExists(folder + "\\" + upper) ? upper : "car" + car.id + ".ccf";
+        fileName = fileExists(folder + "\\" + upper) ? upper : "car" + car.id + ".ccf";
     }
-    const std::string path = folder + "\\" + car.ccfFile;
+    const std::string path = folder + "\\" + fileName;
 
     std::vector<std::string> lines;
     if (fileExists(path)) {
         File file;
         // A file that is there but cannot be read keeps its other lines only
         // if it is left alone.
-        if (openFile(file, path, FileMode::textInput) != 0) return;
+        if (openFile(file, path, FileMode::textInput) != 0) return false;
         while (!endOfFile(file)) lines.push_back(readLine(file));
         closeFile(file);
     } else if (fileListed(path)) {
-        return;
+        return false;
     }
 
     bool replaced = false;
@@ -84,9 +109,19 @@ void writeCarAuthor(const Manager& manager, CarEntry& car) {
     }
     if (!replaced) lines.push_back("author=" + car.author);
 
-    File file;
-    if (openFile(file, path, FileMode::textOutput) != 0) return;
-    for (const std::string& line : lines)
-        if (!writeLine(file, line)) break;
-    closeFile(file);
+    // Written whole under another name and put in place in one step: a full
+    // disk or a failed write leaves the old file as it was.
+    std::string text;
+    for (const std::string& line : lines) text += textFileLine(line);
+    if (!writeWholeFile(path, text.data(), text.size(), true)) return false;
+    if (car.ccfFile.empty()) noteNewAuthorFile(manager, car, fileName);
+    return true;
+}
+
+std::string authorsNotWrittenMessage(const std::vector<std::string>& ids) {
+    constexpr std::size_t idsNamed = 10;
+    std::string text = ids.size() == 1 ? "Could not write the author file of " : "Could not write the author files of ";
+    for (std::size_t i = 0; i < ids.size() && i < idsNamed; ++i) text += (i == 0 ? "" : ", ") + ids[i];
+    if (ids.size() > idsNamed) text += " and " + std::to_string(ids.size() - idsNamed) + " more";
+    return text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "manager/manager.h"
 
@@ -12,7 +13,12 @@ std::string carFolder(const Manager& manager, int location);
 // Sets car.author from its ccfFile (the last author line wins); nothing for a
 // car without one, outside the local folders, or a file that cannot be read.
 void readCarAuthor(const Manager& manager, CarEntry& car);
-// Writes car.author into its author file, creating "car<id>.ccf" (and setting
-// ccfFile) when it has none; every other line is kept. Nothing for cars outside
-// the local folders, or when an existing file cannot be read.
-void writeCarAuthor(const Manager& manager, CarEntry& car);
+// Writes car.author into its author file, creating "car<id>.ccf" when it has
+// none (which then joins the files and ccfFile of every row of that car);
+// every other line is kept. The file is replaced only by a whole new one.
+// False when it could not be written (an existing file that cannot be read
+// is left alone); true when written, and for cars outside the local folders,
+// which have no author file.
+bool writeCarAuthor(Manager& manager, CarEntry& car);
+// The message naming the cars (by id) whose author files were not written.
+std::string authorsNotWrittenMessage(const std::vector<std::string>& ids);

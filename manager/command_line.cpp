@@ -150,21 +150,24 @@ void applyFilter(Manager& manager, std::string_view pattern, std::string_view mo
     drawArea(manager, list, -1);
 }
 
-void setSelectedAuthor(Manager& manager, std::string_view author) {
+AuthorsWritten setSelectedAuthor(Manager& manager, std::string_view author) {
+    AuthorsWritten outcome;
     int list;
     if (countSelected(manager, 0) > 0)
         list = 0;
     else if (countSelected(manager, 1) > 0)
         list = 1;
     else
-        return;
+        return outcome;
     CarList& cars = manager.carLists[list];
     for (int i = 1; i <= cars.count; ++i) {
         if (!cars.cars[i].selected) continue;
         cars.cars[i].author = trimBlanks(author);
-        writeCarAuthor(manager, cars.cars[i]);
+        if (writeCarAuthor(manager, cars.cars[i])) ++outcome.written;
+        else outcome.notWritten.push_back(cars.cars[i].id);
     }
     drawArea(manager, list, -1);
+    return outcome;
 }
 
 void runCommandLine(Manager& manager, std::string_view line) {
@@ -185,8 +188,13 @@ void runCommandLine(Manager& manager, std::string_view line) {
         else if (countSelected(manager, 0) == 0 && countSelected(manager, 1) == 0)
             manager.messageLine = "No cars selected to change author name";
         else {
-            setSelectedAuthor(manager, command.rest);
-            manager.messageLine = "Changed cars' author to " + command.rest;
+            const AuthorsWritten outcome = setSelectedAuthor(manager, command.rest);
+            const std::string changed = "Changed cars' author to " + command.rest;
+            if (outcome.notWritten.empty())
+                manager.messageLine = changed;
+            else
+                manager.messageLine = (outcome.written > 0 ? changed + "\\n" : "") +
+                                      authorsNotWrittenMessage(outcome.notWritten);
         }
     } else if (word == "newgarage") {
         newGarage(manager, command);

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Manager;
 
@@ -31,5 +32,10 @@ void runCommandLine(Manager& manager, std::string_view line);
 void applyFilter(Manager& manager, std::string_view pattern, std::string_view mode, std::string_view field);
 // The pattern rule of the filters: both texts compared without regard to case.
 bool filterMatches(std::string_view value, std::string_view pattern);
+// How many author files were written, and the ids of the cars whose files were not.
+struct AuthorsWritten {
+    int written = 0;
+    std::vector<std::string> notWritten;
+};
 // Gives the selected cars of one list the author and writes their author files.
-void setSelectedAuthor(Manager& manager, std::string_view author);
+AuthorsWritten setSelectedAuthor(Manager& manager, std::string_view author);

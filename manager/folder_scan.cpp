@@ -68,6 +68,11 @@ bool readAt(File& file, long long offset, std::uint8_t* destination, std::size_t
 
 }  // namespace
 
+std::string tooManyCarsMessage(int totalCars) {
+    return "Only the first " + std::to_string(maxCarsPerList) + " of " + std::to_string(totalCars) +
+           " cars are listed";
+}
+
 std::string carIdOfFile(std::string_view fileName) {
     const std::string n = lowerCase(fileName);
     std::size_t idStart = 0;
@@ -125,8 +130,8 @@ std::string readCarName(std::string_view path) {
 void scanCarFolder(Manager& manager, int pane, const std::string& folder, int location) {
     CarList& list = manager.carLists[pane & 1];
     list.count = 0;
-    bool overflow = false;
     std::unordered_map<std::string, int> carById;
+    std::unordered_set<std::string> leftOut;  // ids of the cars beyond the list's capacity
     // An unset folder holds no cars; "" + "\\*.*" would list the root instead.
     if (folder.empty()) return;
     // What a move cut short by a crash left behind.
@@ -146,7 +151,7 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
             if (car->fileCount < maxFilesPerCar) car->files[++car->fileCount] = e;
         } else {
             if (list.count >= maxCarsPerList) {
-                overflow = true;
+                leftOut.insert(id);
                 continue;
             }
             car = &list.cars[++list.count];
@@ -169,7 +174,7 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
         case CarFileKind::none: break;
         }
     }
-    if (overflow) manager.messageLine = tooManyCarsMessage;
+    if (!leftOut.empty()) manager.messageLine = tooManyCarsMessage(list.count + static_cast<int>(leftOut.size()));
 }
 
 void loadPane(Manager& manager, int pane, int kind, int index) {

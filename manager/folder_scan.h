@@ -9,7 +9,10 @@
 #include "manager/manager.h"
 
 constexpr const char* gameFolderTitle = "Stunts";
-constexpr const char* tooManyCarsMessage = "Only the first 300 cars are listed";
+
+// The note for a list of more cars than it can hold: "Only the first 300 of "
+// the count of all of them " cars are listed".
+std::string tooManyCarsMessage(int totalCars);
 
 // Fills car list and pane state `pane` (0 or 1) from the game folder (kind 0),
 // garage `index` (kind 1), group `index` (kind 2) or repository `index`
@@ -17,7 +20,7 @@ constexpr const char* tooManyCarsMessage = "Only the first 300 cars are listed";
 // says), then reads the authors, clears every selection and sorts by
 // manager.sortById. An index outside its table, or a repository without a
 // list file, leaves the pane as it was. More than 300 cars: the first 300 are
-// kept and messageLine says so. Draws nothing but a list fetch's messages.
+// kept and messageLine says so, with the count of all. Draws nothing but a list fetch's messages.
 void loadPane(Manager& manager, int pane, int kind, int index);
 // Builds list `pane` from the car files of `folder` (ids from the file names),
 // every car getting `location`. A missing folder gives an empty list.

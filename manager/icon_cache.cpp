@@ -44,10 +44,8 @@ ImageBuffer* carIcon(const Manager& manager, const CarEntry& car, std::uint8_t f
     const std::string ending = car.shapeFile.size() >= 4 ? lowerCase(car.shapeFile.substr(car.shapeFile.size() - 4)) : "";
     if (ending == ".3sh") {
         ImageBuffer* image = renderCarIcon(shapePath, paintJob, manager.dataFolder);
-        if (image) {
-            deleteFile(iconFile);
-            saveTga(iconFile, image);
-        }
+        // saveTga replaces the old icon only with a whole new one.
+        if (image) saveTga(iconFile, image);
         return image;
     }
     if (ending == ".p3s") {

@@ -99,7 +99,7 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
     CarList& list = manager.carLists[pane & 1];
     const Settings& settings = manager.settings;
     list.count = 0;
-    bool overflow = false;
+    int leftOut = 0;
     FolderIndexes indexes;
     // A view that only moves forward: every byte of the text is looked at a
     // bounded number of times, however many commas the line holds.
@@ -110,7 +110,7 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
         rest = comma == std::string_view::npos ? std::string_view() : withoutLeadingBlanks(rest.substr(comma + 1));
         if (piece.size() != 4) continue;
         if (list.count >= maxCarsPerList) {
-            overflow = true;
+            ++leftOut;
             continue;
         }
         CarEntry& car = list.cars[++list.count];
@@ -126,5 +126,5 @@ void loadIdList(Manager& manager, int pane, std::string_view idText) {
         CarEntry& car = list.cars[i];
         if (car.location >= 0) listCarFiles(manager, indexes, car);
     }
-    if (overflow) manager.messageLine = tooManyCarsMessage;
+    if (leftOut > 0) manager.messageLine = tooManyCarsMessage(list.count + leftOut);
 }

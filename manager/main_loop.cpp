@@ -103,19 +103,25 @@ void editAuthor(Manager& manager) {
     else if (countSelected(manager, 1) == 1)
         list = 1;
     TextGridArea typed;
+    bool messageChanged = false;
     if (list >= 0) {
         CarEntry& car = manager.carLists[list].cars[firstSelectedIn(manager.carLists[list])];
         locateCursor(1, 1);
         printText(">" + car.author, true);
         car.author = lineInput("");
         typed = textGridWritten();
-        writeCarAuthor(manager, car);
+        if (!writeCarAuthor(manager, car)) {
+            manager.messageLine = authorsNotWrittenMessage({car.id});
+            messageChanged = true;
+        }
     }
     lockScreen();
     if (typed.right >= typed.left) fillBox(nullptr, typed.left, typed.top, typed.right, typed.bottom, screenBackground);
     drawArea(manager, carPane0Area, -1);
     for (int area = carPane1Area; area <= messageArea; ++area)
-        if ((area == carPane1Area && list == 1) || overlaps(areaRect(manager, area), typed)) drawArea(manager, area, -1);
+        if ((area == carPane1Area && list == 1) || (area == messageArea && messageChanged) ||
+            overlaps(areaRect(manager, area), typed))
+            drawArea(manager, area, -1);
     unlockScreen();
 }
 

@@ -29,9 +29,9 @@ void refreshOne(Manager& manager, int r, bool allMode) {
     const std::string target = repositoryListPath(manager, r);
     fetchUrl(repository.url, temp);
 
-    if (fileExists(temp) && fileLength(temp) != 0) {
-        if (fileExists(target)) deleteFile(target);
-        renameFile(temp, target);
+    // The cached list is replaced in one step, so a replace that fails
+    // leaves it as it was, and the fetch counts as failed.
+    if (fileExists(temp) && fileLength(temp) != 0 && replaceFile(temp, target) == 0) {
         if (!allMode) manager.messageLine = downloadSuccessfulMessage;
         return;
     }

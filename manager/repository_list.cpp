@@ -78,13 +78,13 @@ void readRepositoryList(Manager& manager, int pane, const std::string& path, int
     File file;
     if (openFile(file, path, FileMode::textInput) != 0) return;
     CarEntry* car = nullptr;
-    bool overflow = false;
+    int leftOut = 0;
     while (!endOfFile(file)) {
         const std::string line = trimBlanks(readLine(file));
         if (isSectionHeader(line)) {
             if (list.count >= maxCarsPerList) {
                 // The keys that follow belong to a car that is not listed.
-                overflow = true;
+                ++leftOut;
                 car = nullptr;
                 continue;
             }
@@ -108,5 +108,5 @@ void readRepositoryList(Manager& manager, int pane, const std::string& path, int
                  trimBlanks(std::string_view(line).substr(equals + 1)));
     }
     closeFile(file);
-    if (overflow) manager.messageLine = tooManyCarsMessage;
+    if (leftOut > 0) manager.messageLine = tooManyCarsMessage(list.count + leftOut);
 }

@@ -211,12 +211,8 @@ void saveSettings(Manager& manager) {
 
     closeFile(input);
     closeFile(output);
-    if (!good) {
-        deleteFile(tempPath);
-        return;
-    }
-    deleteFile(path);
-    renameFile(tempPath, path);
+    // The old file is replaced in one step, so a replace that fails leaves it whole.
+    if (!good || replaceFile(tempPath, path) != 0) deleteFile(tempPath);
 }
 
 std::string todayIso() {

@@ -181,6 +181,15 @@ long long fileLength(std::string_view path);  // 0 when it cannot be opened
 int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 failure
 int deleteFile(std::string_view path);  // 0 ok, else an error number
 int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
+// Puts `source` in the place of `target` (one folder or volume) in one step,
+// synced to disk; on failure, and for a read-only target, the old target stays
+// whole. 0 ok, else an error number.
+int replaceFile(std::string_view source, std::string_view target);
+// Creates or replaces the file with exactly these bytes, written unnamed or
+// under a temporary name and put in place only when whole: on failure the old
+// file, or none, stays as it was; a read-only file is not replaced. `durable` syncs it to disk first (a cache
+// may do without). True when the file was written whole.
+bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count, bool durable);
 int makeFolder(std::string_view path);  // 0 created, -1 otherwise
 std::string programFolder();  // no trailing separator except a drive's root
 std::string environmentVariable(std::string_view name);  // "" when unset
@@ -262,6 +271,9 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
 // Makes the k-th copyFile, or the k-th file of moveFiles, from now fail half-way
 // (1 the next one), 0 to disarm.
 void failCopyNumber(int k);
+// Makes the k-th write from now (writeLine, writeBytes or writeWholeFile)
+// stop half-way and fail, 0 to disarm.
+void failWriteNumber(int k);
 // Makes every file or folder creation below the folder fail, "" to disarm.
 void failCreationBelow(std::string_view folder);
 // Makes every deletion of a file below the folder fail, and every move out of

@@ -2,6 +2,7 @@
 // writing replaces or appends it while keeping every other line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "manager/car_author.h"
+#include "platform/platform.h"
 #include "tools/sample_cars.h"
 
 namespace {
@@ -135,10 +137,86 @@ TEST(WriteCarAuthor, CreatesALowerCaseFileForACarWithoutOne) {
     AuthorFixture fixture;
     CarEntry car = fixture.car("abcd", 0, "");
     car.author = "Dov Tern";
-    writeCarAuthor(*fixture.manager, car);
+    EXPECT_TRUE(writeCarAuthor(*fixture.manager, car));
     EXPECT_EQ(car.ccfFile, "carabcd.ccf");
     EXPECT_EQ(AuthorFixture::bytes(fixture.game + "/carabcd.ccf"), "author=Dov Tern\r\n");
-    EXPECT_EQ(car.fileCount, 0) << "the file list is not changed";
+    // The new file is one of the car's files at once, so a delete or a move takes it along.
+    ASSERT_EQ(car.fileCount, 1);
+    EXPECT_EQ(car.files[1], "carabcd.ccf");
+}
+
+TEST(WriteCarAuthor, ANewFileJoinsEveryRowOfTheCar) {
+    AuthorFixture fixture;
+    ASSERT_TRUE(writeTextLines(fixture.garage + "/CARWXYZ.RES", {"x"}));
+    ASSERT_TRUE(writeTextLines(fixture.garage + "/STWXYZ.3SH", {"x"}));
+    // The same car in both panes, the same id from another folder, and a car
+    // whose eight files leave no room for a ninth.
+    const auto row = [&](int list, int at, const std::string& id, int location, int files) -> CarEntry& {
+        CarEntry& car = fixture.manager->carLists[list].cars[at];
+        car = fixture.car(id, location, "");
+        for (int f = 1; f <= files; ++f) car.files[f] = "file" + std::to_string(f);
+        car.fileCount = static_cast<std::uint8_t>(files);
+        fixture.manager->carLists[list].count = static_cast<std::int16_t>(std::max<int>(fixture.manager->carLists[list].count, at));
+        return car;
+    };
+    CarEntry& written = row(1, 1, "wxyz", 1, 2);
+    const CarEntry& other = row(0, 2, "wxyz", 1, 2);
+    const CarEntry& elsewhere = row(0, 1, "wxyz", 0, 2);
+    CarEntry& full = row(1, 2, "full", 1, 8);
+    written.author = "Fay";
+    EXPECT_TRUE(writeCarAuthor(*fixture.manager, written));
+    for (const CarEntry* car : {static_cast<const CarEntry*>(&written), &other}) {
+        EXPECT_EQ(car->ccfFile, "carwxyz.ccf");
+        ASSERT_EQ(car->fileCount, 3);
+        EXPECT_EQ(car->files[3], "carwxyz.ccf");
+    }
+    EXPECT_EQ(elsewhere.ccfFile, "");
+    EXPECT_EQ(elsewhere.fileCount, 2);
+    // Written again, the file is not listed twice.
+    EXPECT_TRUE(writeCarAuthor(*fixture.manager, written));
+    EXPECT_EQ(written.fileCount, 3);
+
+    full.author = "Gil";
+    EXPECT_TRUE(writeCarAuthor(*fixture.manager, full));
+    EXPECT_EQ(full.ccfFile, "carfull.ccf");
+    EXPECT_EQ(full.fileCount, 8);
+}
+
+TEST(WriteCarAuthor, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
+    AuthorFixture fixture;
+    const Lines lines{"game=data", "author=Old", "more=lines"};
+    ASSERT_TRUE(writeTextLines(fixture.game + "/CARABCD.CCF", lines));
+    CarEntry car = fixture.car("abcd", 0, "CARABCD.CCF");
+    car.author = std::string(5000, 'n');
+    failWriteNumber(1);  // the write stops half-way, as on a full disk
+    EXPECT_FALSE(writeCarAuthor(*fixture.manager, car));
+    failWriteNumber(0);
+    EXPECT_EQ(AuthorFixture::bytes(fixture.game + "/CARABCD.CCF"), AuthorFixture::crlf(lines));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fixture.game), std::filesystem::directory_iterator()), 1);
+
+    // A new file that cannot be made leaves the car without one.
+    CarEntry fresh = fixture.car("efgh", 0, "");
+    failCreationBelow(fixture.game);
+    EXPECT_FALSE(writeCarAuthor(*fixture.manager, fresh));
+    failCreationBelow("");
+    EXPECT_EQ(fresh.ccfFile, "");
+    EXPECT_EQ(fresh.fileCount, 0);
+    EXPECT_FALSE(std::filesystem::exists(fixture.game + "/carefgh.ccf"));
+
+    EXPECT_EQ(authorsNotWrittenMessage({"abcd"}), "Could not write the author file of abcd");
+    EXPECT_EQ(authorsNotWrittenMessage({"abcd", "efgh"}), "Could not write the author files of abcd, efgh");
+    std::vector<std::string> many;
+    for (int i = 0; i < 13; ++i) many.push_back("c" + std::to_string(100 + i));
+    EXPECT_EQ(authorsNotWrittenMessage(many), "Could not write the author files of c100, c101, c102, c103, c104, "
+                                              "c105, c106, c107, c108, c109 and 3 more");
+}
+
+TEST(ReadCarAuthor, AByteOrderMarkBeforeTheAuthorLineIsSkipped) {
+    AuthorFixture fixture;
+    std::ofstream(fixture.game + "/CARABCD.CCF", std::ios::binary) << "\xEF\xBB\xBF" "author=Hal Brun\r\n";
+    CarEntry car = fixture.car("abcd", 0, "CARABCD.CCF");
+    readCarAuthor(*fixture.manager, car);
+    EXPECT_EQ(car.author, "Hal Brun");
 }
 
 TEST(WriteCarAuthor, UsesAnUpperCaseFileAlreadyThere) {

@@ -2,6 +2,7 @@
 // newgarage and the editor's keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "manager/car_list.h"
 #include "manager/command_line.h"
+#include "manager/folder_scan.h"
 #include "manager/manager.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -69,6 +71,14 @@ protected:
     }
     void select(int list, std::initializer_list<int> indexes) {
         for (int i : indexes) manager->carLists[list].cars[i].selected = 0xFF;
+    }
+    // A garage of sample cars in the scratch folder, made garage 1.
+    std::string makeGarage(const ScratchFolder& scratch, const std::vector<SampleCar>& cars) {
+        const std::string garage = scratch.folder("garage");
+        for (const SampleCar& car : cars) EXPECT_TRUE(writeSampleCar(garage, car)) << car.id;
+        manager->settings.garageCount = 1;
+        manager->settings.garages[1] = {garage, "Garage"};
+        return garage;
     }
 
     std::unique_ptr<Manager> manager;
@@ -226,11 +236,7 @@ TEST_F(CommandLineTest, MessagesOfEveryCommand) {
 
 TEST_F(CommandLineTest, SetAuthorWritesTheSelectedCarsAuthorFiles) {
     ScratchFolder scratch;
-    const std::string garage = scratch.folder("garage");
-    ASSERT_TRUE(writeSampleCar(garage, {"abcd", "Alpha", "Old Author"}));
-    ASSERT_TRUE(writeSampleCar(garage, {"efgh", "Beta", ""}));
-    manager->settings.garageCount = 1;
-    manager->settings.garages[1] = {garage, "Garage"};
+    const std::string garage = makeGarage(scratch, {{"abcd", "Alpha", "Old Author"}, {"efgh", "Beta", ""}});
     fillList(0, {});
     fillList(1, {{"abcd", "Alpha", "Old Author"}, {"efgh", "Beta", ""}, {"ijkl", "Gamma", ""}});
     for (int i = 1; i <= 3; ++i) manager->carLists[1].cars[i].location = 1;
@@ -254,6 +260,53 @@ TEST_F(CommandLineTest, SetAuthorWritesTheSelectedCarsAuthorFiles) {
         text << file.rdbuf();
         EXPECT_NE(text.str().find("Jane  Doe"), std::string::npos) << id << ": " << text.str();
     }
+}
+
+TEST_F(CommandLineTest, SetAuthorSaysWhichCarsAuthorFilesCouldNotBeWritten) {
+    ScratchFolder scratch;
+    const std::string garage = makeGarage(scratch, {{"abcd", "Alpha", "Old Author"}, {"efgh", "Beta", "Other Author"}});
+    const auto bytesOf = [&](const std::string& name) {
+        std::ifstream file(garage + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    struct Case {
+        int failingWrite;  // 0: none
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, "Changed cars' author to Jane"},
+        {2, "Changed cars' author to Jane\\nCould not write the author file of efgh"},
+        {1, "Changed cars' author to Jane\\nCould not write the author file of abcd"},
+    };
+    for (const Case& c : cases) {
+        loadPane(*manager, 1, garageKind, 1);
+        ASSERT_EQ(manager->carLists[1].count, 2);
+        const std::string before[] = {"", bytesOf(manager->carLists[1].cars[1].ccfFile),
+                                      bytesOf(manager->carLists[1].cars[2].ccfFile)};
+        select(1, {1, 2});
+        failWriteNumber(c.failingWrite);  // that write stops half-way, as on a full disk
+        runCommandLine(*manager, "setauthor Jane");
+        failWriteNumber(0);
+        EXPECT_EQ(manager->messageLine, c.message);
+        // The car whose write failed keeps its old file whole; the cars are
+        // written in list order.
+        if (c.failingWrite == 0) continue;
+        const CarEntry& failed = manager->carLists[1].cars[c.failingWrite];
+        EXPECT_EQ(bytesOf(failed.ccfFile), before[c.failingWrite]) << failed.id;
+        EXPECT_FALSE(before[c.failingWrite].empty());
+    }
+    // Nothing written at all: no claim that anything changed.
+    loadPane(*manager, 1, garageKind, 1);
+    select(1, {1, 2});
+    failCreationBelow(garage);
+    for (int i = 1; i <= 2; ++i) manager->carLists[1].cars[i].ccfFile.clear();  // as for cars without one
+    std::filesystem::remove(garage + "/CARABCD.CCF");
+    std::filesystem::remove(garage + "/CAREFGH.CCF");
+    runCommandLine(*manager, "setauthor Jane");
+    failCreationBelow("");
+    EXPECT_EQ(manager->messageLine, "Could not write the author files of abcd, efgh");
 }
 
 TEST_F(CommandLineTest, NewGarageNamesPathsAndCapacity) {

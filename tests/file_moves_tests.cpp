@@ -419,6 +419,53 @@ TEST_F(MoveFolders, AMoveKilledPartWayLeavesNoTemporaryCopy) {
 }
 #endif
 
+#ifndef _WIN32  // POSIX backend only: the kept folder names
+// Look-ups right after a move, a clean-up or a removed tree, in folders whose
+// names the program keeps, find what is there now.
+TEST_F(MoveFolders, KeptFolderNamesFollowTheMovesAndRemovals) {
+    const auto spelling = [](const fs::path& folder, const std::string& name) {
+        return fs::path(nativePath((folder / name).string())).filename().string();
+    };
+    std::vector<fs::path> targets = {scratch.folder("to")};
+    if (haveOtherFileSystem()) targets.push_back(memoryScratch.folder("to"));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "one file system" : "other file system");
+        const fs::path from = scratch.folder("from-" + std::to_string(i)), to = targets[i];
+        writeBytesTo(from / "CARA.RES", "a");
+        writeBytesTo(from / "CARB.RES", "b");
+        writeBytesTo(to / "CARB.RES", "the older b");
+        // From here on both folders' names are kept.
+        EXPECT_FALSE(fileExists((from / "missing").string()));
+        EXPECT_FALSE(fileExists((to / "missing").string()));
+        std::vector<FileMove> moves = pairs(from, to, {"CARA.RES", "CARB.RES"});
+
+        moveFiles(moves);
+
+        for (const FileMove& move : moves) EXPECT_EQ(move.outcome, MoveOutcome::moved) << move.source;
+        EXPECT_EQ(spelling(to, "cara.res"), "CARA.RES");
+        EXPECT_EQ(spelling(to, "carb.res"), "CARB.RES");
+        EXPECT_EQ(spelling(from, "cara.res"), "cara.res");
+        EXPECT_TRUE(fileExists((to / "cara.res").string()));
+        EXPECT_FALSE(fileExists((from / "carb.res").string()));
+    }
+
+    const fs::path folder = scratch.folder("config");
+    writeBytesTo(folder / ".wrenbay-copy-old123", "left by a crash");
+    age(folder / ".wrenbay-copy-old123", 2 * 3600);
+    ASSERT_EQ(makeFolder((folder / "Unpack-1").string()), 0);
+    writeBytesTo(folder / "Unpack-1" / "CARA.RES", "a");
+    EXPECT_EQ(spelling(folder, ".WRENBAY-COPY-OLD123"), ".wrenbay-copy-old123");
+    EXPECT_EQ(spelling(folder, "UNPACK-1"), "Unpack-1");
+
+    removeStaleCopies(folder.string());
+    EXPECT_EQ(removeFolderTree((folder / "unpack-1").string()), 0);
+
+    EXPECT_EQ(spelling(folder, ".WRENBAY-COPY-OLD123"), ".WRENBAY-COPY-OLD123");
+    EXPECT_EQ(spelling(folder, "UNPACK-1"), "UNPACK-1");
+    EXPECT_FALSE(folderExists((folder / "unpack-1").string()));
+}
+#endif
+
 TEST(StaleCopies, OnlyTheProgramsCopiesOlderThanAnHourGo) {
     ScratchFolder folder;
     const fs::path root = folder.root();

@@ -3,7 +3,10 @@
 // where the cases hold there too, on the Windows one.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -78,15 +82,68 @@ TEST(LetterCase, NamesAreFoundRegardlessOfCase) {
     EXPECT_EQ(linesOf(dosPath), std::vector<std::string>{"inner"});
 }
 
-#ifndef _WIN32  // POSIX backend only: names that differ only in case
+#ifndef _WIN32  // POSIX backend only: names that differ only in case, and the kept folder names
 TEST(LetterCase, ExactSpellingWinsOverOtherCases) {
     ScratchFolder folder;
     writeBytesTo(folder.file("a.txt"), "lower");
     writeBytesTo(folder.file("A.TXT"), "upper");
     EXPECT_EQ(linesOf(folder.file("a.txt")), std::vector<std::string>{"lower"});
     EXPECT_EQ(linesOf(folder.file("A.TXT")), std::vector<std::string>{"upper"});
-    const std::vector<std::string> either = linesOf(folder.file("A.txt"));
-    EXPECT_TRUE(either == std::vector<std::string>{"lower"} || either == std::vector<std::string>{"upper"});
+    // Neither as spelled: the first in listing order, where upper case comes first.
+    EXPECT_EQ(linesOf(folder.file("A.txt")), std::vector<std::string>{"upper"});
+    EXPECT_EQ(nativePath(folder.file("a.TXT")), folder.file("A.TXT"));
+}
+
+TEST(LetterCase, KeptFolderNamesFollowChangesMadeOutsideTheProgram) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("CARA.RES"), "a");
+    const std::string asked = folder.file("carb.res");
+    EXPECT_FALSE(fileExists(asked));  // the folder's names are now kept
+    const auto afterATick = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    afterATick();
+    writeBytesTo(folder.file("CARB.RES"), "b");
+    EXPECT_TRUE(fileExists(asked));
+    EXPECT_EQ(nativePath(asked), folder.file("CARB.RES"));
+    afterATick();
+    fs::rename(folder.file("CARB.RES"), folder.file("CarB.Res"));
+    EXPECT_EQ(nativePath(asked), folder.file("CarB.Res"));
+    afterATick();
+    fs::remove(folder.file("CarB.Res"));
+    EXPECT_FALSE(fileExists(asked));
+    EXPECT_EQ(nativePath(asked), asked);
+    // A folder put in the place of another with the same name is listed anew.
+    afterATick();
+    fs::remove_all(folder.root());
+    writeBytesTo(folder.file("CARB.RES"), "again");
+    EXPECT_EQ(nativePath(asked), folder.file("CARB.RES"));
+}
+
+TEST(LetterCase, KeptFolderNamesFollowTheProgramsOwnChanges) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("SRC.BIN"), "source");
+    EXPECT_FALSE(fileExists(folder.file("made.txt")));
+    const auto spelling = [&](const std::string& name) { return fs::path(nativePath(folder.file(name))).filename(); };
+
+    File file;
+    ASSERT_EQ(openFile(file, folder.file("Made.Txt"), FileMode::textOutput), 0);
+    closeFile(file);
+    EXPECT_EQ(spelling("MADE.TXT"), "Made.Txt");
+    EXPECT_EQ(copyFile(folder.file("src.bin"), folder.file("Copy.Bin")), 0);
+    EXPECT_EQ(spelling("copy.bin"), "Copy.Bin");
+    EXPECT_EQ(renameFile(folder.file("copy.bin"), folder.file("Renamed.Bin")), 0);
+    EXPECT_EQ(spelling("renamed.bin"), "Renamed.Bin");
+    EXPECT_EQ(spelling("copy.bin"), "copy.bin");
+    EXPECT_EQ(makeFolder(folder.file("Sub")), 0);
+    EXPECT_EQ(spelling("SUB"), "Sub");
+    EXPECT_TRUE(writeWholeFile(folder.file("Whole.Dat"), "w", 1, false));
+    EXPECT_EQ(spelling("whole.dat"), "Whole.Dat");
+    EXPECT_EQ(replaceFile(folder.file("whole.dat"), folder.file("Replaced.Dat")), 0);
+    EXPECT_EQ(spelling("replaced.dat"), "Replaced.Dat");
+    EXPECT_EQ(spelling("whole.dat"), "whole.dat");
+    EXPECT_EQ(deleteFile(folder.file("made.txt")), 0);
+    EXPECT_EQ(spelling("MADE.TXT"), "MADE.TXT");
+    EXPECT_FALSE(fileExists(folder.file("made.txt")));
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"Renamed.Bin", "Replaced.Dat", "SRC.BIN", "Sub"}));
 }
 #endif
 
@@ -207,11 +264,13 @@ TEST(TextFiles, LinesByTheTextFileConvention) {
              {"\n", {""}},
              {"a\rb\n\r", {"a\rb", "\r"}},
     };
-    // Long lines, with the CR and the LF on either side of any likely read block.
-    for (const std::size_t length : {4095, 4096, 8191, 65535, 65536, 200000}) {
+    // Long lines, with the CR and the LF on either side of any likely read
+    // block; beyond 64 KiB a line is cut there and the rest of it skipped.
+    for (const std::size_t length : {4095, 4096, 8191, 65535, 65536, 65537, 200000}) {
         const std::string line(length, 'x');
-        cases.push_back({line + "\r\nend", {line, "end"}});
+        cases.push_back({line + "\r\nend", {line.substr(0, 65536), "end"}});
     }
+    cases.push_back({"\xEF\xBB\xBFkey=1\r\n\xEF\xBB\xBFx", {"key=1", "\xEF\xBB\xBFx"}});
     for (const auto& [bytes, expected] : cases) {
         writeBytesTo(folder.file("lines.txt"), bytes);
         EXPECT_EQ(linesOf(folder.file("lines.txt")), expected) << bytes.substr(0, 20);
@@ -394,6 +453,138 @@ TEST(FaultHooks, CreationBelowAFolderFails) {
     failCreationBelow("");
     EXPECT_EQ(copyFile(folder.file("outside.txt"), folder.file("locked/new.txt")), 0);
     EXPECT_EQ(makeFolder(folder.file("locked/made")), 0);
+}
+
+TEST(WholeFiles, AWriteCreatesOrReplacesTheFileWithExactlyTheBytes) {
+    ScratchFolder folder;
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    writeBytesTo(folder.file("OLD.DAT"), "a longer old content than the new one");
+    for (const bool durable : {false, true}) {
+        EXPECT_TRUE(writeWholeFile(folder.file("new.dat"), bytes.data(), bytes.size(), durable));
+        EXPECT_EQ(bytesOf(folder.file("new.dat")), bytes);
+        EXPECT_TRUE(writeWholeFile(folder.file("old.dat"), "new", 3, durable));  // the existing spelling
+        EXPECT_EQ(bytesOf(folder.file("OLD.DAT")), "new");
+        EXPECT_TRUE(writeWholeFile(folder.file("empty.dat"), "", 0, durable));
+        EXPECT_EQ(fs::file_size(folder.file("empty.dat")), 0u);
+        EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"OLD.DAT", "empty.dat", "new.dat"}));
+        fs::remove(folder.file("new.dat"));
+        fs::remove(folder.file("empty.dat"));
+    }
+}
+
+#ifndef _WIN32  // POSIX modes and symbolic links
+TEST(WholeFiles, AReplacedFileKeepsItsModeAndALinkStaysALink) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("OLD.DAT"), "old");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder.file("OLD.DAT"), mode, fs::perm_options::replace);
+    writeBytesTo(folder.file("target.dat"), "linked");
+    fs::create_symlink(folder.file("target.dat"), folder.file("link.dat"));
+    for (const bool durable : {false, true}) {
+        EXPECT_TRUE(writeWholeFile(folder.file("old.dat"), "new", 3, durable));
+        EXPECT_EQ(fs::status(folder.file("OLD.DAT")).permissions(), mode);
+        EXPECT_TRUE(writeWholeFile(folder.file("LINK.DAT"), "through", 7, durable));  // the link's file
+        EXPECT_TRUE(fs::is_symlink(folder.file("link.dat")));
+        EXPECT_EQ(bytesOf(folder.file("target.dat")), "through");
+    }
+    // A new file gets the mode any new file gets.
+    EXPECT_TRUE(writeWholeFile(folder.file("mode.dat"), "m", 1, false));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(folder.file("mode.dat")).permissions()), 0666 & ~mask);
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"OLD.DAT", "link.dat", "mode.dat", "target.dat"}));
+}
+#endif
+
+TEST(WholeFiles, AFailedWriteLeavesTheOldFileOrNoneAndNothingElse) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("kept.dat"), "old content");
+    writeBytesTo(folder.file("locked.dat"), "read-only");
+    fs::permissions(folder.file("locked.dat"), fs::perms::owner_write, fs::perm_options::remove);
+    fs::create_directory(folder.file("folder.dat"));
+    const std::string bytes(100000, 'n');
+    const auto unchanged = [&] {
+        EXPECT_EQ(bytesOf(folder.file("kept.dat")), "old content");
+        EXPECT_EQ(bytesOf(folder.file("locked.dat")), "read-only");
+        EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"folder.dat", "kept.dat", "locked.dat"}));
+    };
+    for (const bool durable : {false, true}) {
+        for (const char* name : {"kept.dat", "never.dat"}) {
+            failWriteNumber(1);  // the write stops half-way
+            EXPECT_FALSE(writeWholeFile(folder.file(name), bytes.data(), bytes.size(), durable)) << name;
+            unchanged();
+            failCreationBelow(folder.path());
+            EXPECT_FALSE(writeWholeFile(folder.file(name), bytes.data(), bytes.size(), durable)) << name;
+            failCreationBelow("");
+            unchanged();
+        }
+        EXPECT_FALSE(writeWholeFile(folder.file("folder.dat"), "x", 1, durable));
+        EXPECT_FALSE(writeWholeFile(folder.file("locked.dat"), "x", 1, durable));  // read-only
+        EXPECT_FALSE(writeWholeFile(folder.file("kept.dat/below.dat"), "x", 1, durable));
+        EXPECT_FALSE(writeWholeFile(folder.file("missing/new.dat"), "x", 1, durable));
+        unchanged();
+    }
+    failWriteNumber(0);
+}
+
+TEST(WholeFiles, ReplaceFilePutsTheSourceInTheTargetsPlace) {
+    ScratchFolder folder;
+    writeBytesTo(folder.file("temp.cfg"), "new settings");
+    writeBytesTo(folder.file("WRENBAY.CFG"), "old settings");
+    EXPECT_EQ(replaceFile(folder.file("temp.cfg"), folder.file("wrenbay.cfg")), 0);  // the existing spelling
+    EXPECT_EQ(namesIn(folder.root()), std::vector<std::string>{"WRENBAY.CFG"});
+    EXPECT_EQ(bytesOf(folder.file("WRENBAY.CFG")), "new settings");
+    writeBytesTo(folder.file("tempcri"), "list");
+    EXPECT_EQ(replaceFile(folder.file("tempcri"), folder.file("cars.cri")), 0);
+    EXPECT_EQ(bytesOf(folder.file("cars.cri")), "list");
+#ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
+    // A link in the target's place is replaced, the file it names kept.
+    writeBytesTo(folder.file("elsewhere/kept.cfg"), "kept");
+    fs::create_symlink(folder.file("elsewhere/kept.cfg"), folder.file("linked.cfg"));
+    writeBytesTo(folder.file("temp.cfg"), "replacing the link");
+    EXPECT_EQ(replaceFile(folder.file("temp.cfg"), folder.file("linked.cfg")), 0);
+    EXPECT_FALSE(fs::is_symlink(folder.file("linked.cfg")));
+    EXPECT_EQ(bytesOf(folder.file("linked.cfg")), "replacing the link");
+    EXPECT_EQ(bytesOf(folder.file("elsewhere/kept.cfg")), "kept");
+    fs::remove_all(folder.file("elsewhere"));
+    fs::remove(folder.file("linked.cfg"));
+#endif
+
+    // Failures leave both files as they were.
+    writeBytesTo(folder.file("temp.cfg"), "newer settings");
+    failCreationBelow(folder.path());
+    EXPECT_NE(replaceFile(folder.file("temp.cfg"), folder.file("wrenbay.cfg")), 0);
+    failCreationBelow("");
+    EXPECT_NE(replaceFile(folder.file("missing"), folder.file("wrenbay.cfg")), 0);
+    EXPECT_NE(replaceFile(folder.file("temp.cfg"), folder.file("cars.cri/below")), 0);
+    fs::permissions(folder.file("cars.cri"), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_NE(replaceFile(folder.file("temp.cfg"), folder.file("cars.cri")), 0);  // read-only
+    EXPECT_EQ(bytesOf(folder.file("cars.cri")), "list");
+    EXPECT_EQ(bytesOf(folder.file("WRENBAY.CFG")), "new settings");
+    EXPECT_EQ(bytesOf(folder.file("temp.cfg")), "newer settings");
+    EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"WRENBAY.CFG", "cars.cri", "temp.cfg"}));
+}
+
+TEST(FaultHooks, TheKthWriteStopsHalfWay) {
+    ScratchFolder folder;
+    File file;
+    ASSERT_EQ(openFile(file, folder.file("lines.txt"), FileMode::textOutput), 0);
+    failWriteNumber(2);
+    EXPECT_TRUE(writeLine(file, "first"));
+    EXPECT_FALSE(writeLine(file, "second"));
+    EXPECT_TRUE(writeLine(file, "third"));
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder.file("lines.txt")), "first\r\nseco" "third\r\n");
+
+    ASSERT_EQ(openFile(file, folder.file("bytes.bin"), FileMode::binaryWrite), 0);
+    failWriteNumber(1);
+    EXPECT_FALSE(writeBytes(file, 0, "abcd", 4));
+    failWriteNumber(3);
+    failWriteNumber(0);
+    EXPECT_TRUE(writeBytes(file, 2, "cd", 2));
+    closeFile(file);
+    EXPECT_EQ(bytesOf(folder.file("bytes.bin")), "abcd");
 }
 
 TEST(FolderOperations, DeleteRenameAndMakeFolder) {

@@ -180,6 +180,22 @@ TEST(FolderListing, OneListingAtATimeAndEmptyAtTheEnd) {
     EXPECT_EQ(nextFolderEntry(), "");
 }
 
+TEST(FolderListing, NamesComeByNameRegardlessOfCaseWhateverOrderTheyWereMadeIn) {
+    Names made{"stb.3sh", "CARB.RES", "zed", "CARA.RES", "Cara.ccf", "_x", "STA.3SH", "a"};
+    Names expected{"_x", "a", "Cara.ccf", "CARA.RES", "CARB.RES", "STA.3SH", "stb.3sh", "zed"};
+#ifndef _WIN32  // names that differ only in case, which Windows cannot hold side by side
+    made.push_back("cara.res");
+    expected.insert(expected.begin() + 4, "cara.res");
+#endif
+    for (const bool reversed : {false, true}) {
+        const ScratchFolder scratch("wrenbay-order-");
+        Names order = made;
+        if (reversed) std::reverse(order.begin(), order.end());
+        for (const std::string& name : order) std::ofstream(scratch.root() / name) << "x";
+        EXPECT_EQ(listed((scratch.root() / "*.*").string(), 33), expected) << (reversed ? "made backwards" : "made forwards");
+    }
+}
+
 #ifdef _WIN32  // Windows backend only: attributes the system keeps, short names, drives
 
 TEST(FolderListing, SystemFilesAndFilesWithoutAttributes) {

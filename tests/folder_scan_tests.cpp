@@ -12,6 +12,7 @@
 
 #include "manager/folder_scan.h"
 #include "manager/settings.h"
+#include "platform/common/text_rules.h"
 #include "platform/platform.h"
 #include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
@@ -295,7 +296,7 @@ TEST(LoadPane, KeepsTheFirst300CarsAndSaysSo) {
     }
     loadPane(*fixture.manager, 0, gameFolderKind, 0);
     EXPECT_EQ(fixture.list().count, maxCarsPerList);
-    EXPECT_EQ(fixture.manager->messageLine, "Only the first 300 cars are listed");
+    EXPECT_EQ(fixture.manager->messageLine, "Only the first 300 of 302 cars are listed");
 
     fixture.manager->messageLine.clear();
     fixture.touch("STCAAA.P3S");  // a further file of a car already listed still joins it
@@ -304,6 +305,33 @@ TEST(LoadPane, KeepsTheFirst300CarsAndSaysSo) {
     loadPane(*fixture.manager, 0, gameFolderKind, 0);
     EXPECT_EQ(fixture.list().count, 300);
     EXPECT_EQ(fixture.manager->messageLine, "") << "exactly 300 fit";
+}
+
+TEST(LoadPane, TheSame300OfMoreCarsWhateverOrderTheFilesWereMadeIn) {
+    // 350 cars, their files made in two different orders and letter cases:
+    // the listing order decides which 300 are shown, and it is fixed.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 350; ++i) ids.push_back("k" + std::to_string(100 + i * 37 % 350));
+    std::vector<std::string> shown[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        ScanFixture fixture;
+        std::vector<std::string> order = ids;
+        if (pass == 1) std::reverse(order.begin(), order.end());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const bool upper = (i + pass) % 2 == 0;
+            fixture.touch(upper ? "ST" + upperCase(order[i]) + ".3SH" : "st" + order[i] + ".3sh");
+            fixture.touch(upper ? "CAR" + upperCase(order[i]) + ".RES" : "car" + order[i] + ".res");
+        }
+        loadPane(*fixture.manager, 0, gameFolderKind, 0);
+        EXPECT_EQ(fixture.manager->messageLine, "Only the first 300 of 350 cars are listed");
+        for (int i = 1; i <= fixture.list().count; ++i) shown[pass].push_back(fixture.list().cars[i].id);
+        std::sort(shown[pass].begin(), shown[pass].end());
+    }
+    std::vector<std::string> first300 = ids;
+    std::sort(first300.begin(), first300.end());
+    first300.resize(300);
+    EXPECT_EQ(shown[0], first300);
+    EXPECT_EQ(shown[1], first300);
 }
 
 TEST(LoadPane, SampleGameFolderLoadsThroughItsConfiguration) {

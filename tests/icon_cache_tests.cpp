@@ -105,6 +105,36 @@ TEST_F(IconCacheTest, ForceRendersAfreshAndReplacesTheCachedFile) {
     destroyImage(cached);
 }
 
+TEST_F(IconCacheTest, AnIconThatCannotBeStoredLeavesTheCachedOneOrNone) {
+    // Ctrl+F whose icon cannot be stored: the cached icon stays whole.
+    writeCachedIcon(0xFF123456);
+    const std::uintmax_t cachedSize = fs::file_size(iconPath());
+    failCreationBelow(data + "/icons");
+    ImageBuffer* icon = carIcon(manager, car, 0xFF, 3);
+    failCreationBelow("");
+    ASSERT_NE(icon, nullptr);  // shown this time all the same
+    destroyImage(icon);
+    ImageBuffer* cached = loadTga(iconPath());
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(getPixel(cached, 30, 20), 0xFF123456u);
+    EXPECT_EQ(fs::file_size(iconPath()), cachedSize);
+    destroyImage(cached);
+
+    // A first render whose write stops part-way leaves no icon file at all,
+    // so the next repaint renders it again instead of showing a broken one.
+    fs::remove(iconPath());
+    failWriteNumber(1);
+    icon = carIcon(manager, car, 0, 1);
+    failWriteNumber(0);
+    ASSERT_NE(icon, nullptr);
+    destroyImage(icon);
+    EXPECT_TRUE(fs::is_empty(data + "/icons"));
+    icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    destroyImage(icon);
+    EXPECT_TRUE(fs::exists(iconPath()));
+}
+
 TEST_F(IconCacheTest, UnreadableCachedIconGivesNoIconAndNoRender) {
     std::ofstream(iconPath(), std::ios::binary) << "not a picture";
     EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);

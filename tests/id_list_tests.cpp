@@ -151,7 +151,13 @@ TEST(LoadIdList, KeepsAtMost300AndSaysSo) {
     loadIdList(*fixture.manager, 0, idText);
     EXPECT_EQ(fixture.list().count, maxCarsPerList);
     EXPECT_EQ(fixture.list().cars[300].id, "x399");
-    EXPECT_EQ(fixture.manager->messageLine, "Only the first 300 cars are listed");
+    EXPECT_EQ(fixture.manager->messageLine, "Only the first 300 of 301 cars are listed");
+
+    // Every id counts, a repeated one too; pieces that are no id do not.
+    for (int i = 0; i < 49; ++i) idText += "x100,abc,";
+    loadIdList(*fixture.manager, 0, idText);
+    EXPECT_EQ(fixture.list().count, maxCarsPerList);
+    EXPECT_EQ(fixture.manager->messageLine, "Only the first 300 of 350 cars are listed");
 }
 
 TEST(LoadIdList, GroupPaneReadsAuthorsAndSorts) {

@@ -50,13 +50,76 @@ TEST(LineBuffer, LinesEndAtLfOrCrLfWhereverTheBlocksSplitThem) {
     }
 }
 
-TEST(LineBuffer, ALineLongerThanABlockIsReadWhole) {
-    const std::string longLine(lineBlockSize * 2 + 17, 'x');
-    FakeSource source{longLine + "\r\nnext\r\n", {lineBlockSize}};
+TEST(LineBuffer, ALineUpToTheLimitIsReadWholeAcrossBlocks) {
+    const std::string longLine(maxLineLength, 'x');
+    FakeSource source{longLine + "\r\n" + longLine + "\nnext\r\n", {1000}};
     LineBuffer buffer;
+    EXPECT_EQ(readBufferedLine(buffer, source.reader()), longLine);
     EXPECT_EQ(readBufferedLine(buffer, source.reader()), longLine);
     EXPECT_EQ(readBufferedLine(buffer, source.reader()), "next");
     EXPECT_TRUE(lineBufferAtEnd(buffer, source.reader()));
+}
+
+// Hands out `length` bytes of 'x' and then `rest`, made up as they are read,
+// so a line far longer than anything held in memory can be read.
+struct LongLineSource {
+    std::size_t length;
+    std::string rest;
+    std::size_t next = 0;
+
+    ReadBlock reader() {
+        return [this](char* destination, std::size_t count) -> long long {
+            std::size_t done = 0;
+            for (; done < count && next < length + rest.size(); ++done, ++next)
+                destination[done] = next < length ? 'x' : rest[next - length];
+            return static_cast<long long>(done);
+        };
+    }
+};
+
+TEST(LineBuffer, ALongerLineIsCutAtTheLimitAndTheRestOfItSkipped) {
+    const std::string cut(maxLineLength, 'x');
+    // The line's own CR LF, a CR that is text, a last line without an end, and
+    // a 50 MB line that must cost no more memory than the limit.
+    const std::pair<std::size_t, std::string> cases[] = {
+        {maxLineLength + 1, "\nnext\n"},       {maxLineLength + 1, "\r\nnext\r\n"},
+        {maxLineLength + 7, "\r\r\nnext"},     {2 * lineBlockSize + 5, "\nnext\n"},
+        {50'000'000, "yy\r\nnext\r\n"},
+    };
+    for (const auto& [length, rest] : cases) {
+        LongLineSource source{length, rest};
+        LineBuffer buffer;
+        const std::string first = readBufferedLine(buffer, source.reader());
+        EXPECT_EQ(first.size(), maxLineLength) << length;
+        EXPECT_EQ(first, cut) << length;
+        EXPECT_LE(first.capacity(), 2 * maxLineLength) << length;
+        EXPECT_LE(buffer.text.capacity(), 2 * lineBlockSize) << length;
+        EXPECT_EQ(readBufferedLine(buffer, source.reader()), "next") << length;
+        EXPECT_TRUE(lineBufferAtEnd(buffer, source.reader())) << length;
+    }
+    // A line of exactly the limit, before its CR LF, is kept whole.
+    LongLineSource exact{maxLineLength, "\r\nnext"};
+    LineBuffer buffer;
+    EXPECT_EQ(readBufferedLine(buffer, exact.reader()), cut);
+    EXPECT_EQ(readBufferedLine(buffer, exact.reader()), "next");
+}
+
+TEST(LineBuffer, ALeadingByteOrderMarkIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {bom + "stunts=C:\\GAME\r\nx=1", {"stunts=C:\\GAME", "x=1"}},
+        {bom + "\r\n" + bom + "second", {"", bom + "second"}},  // only at the very start
+        {bom, {""}},
+        {"\xEF\xBBx\n", {"\xEF\xBBx"}},  // not a whole mark
+        {bom + std::string(maxLineLength, 'y') + "\n", {std::string(maxLineLength, 'y')}},
+    };
+    for (const auto& [text, expected] : cases) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{2}, lineBlockSize}) {
+            FakeSource source{text, {block}};
+            LineBuffer buffer;
+            EXPECT_EQ(allLines(buffer, source), expected) << "blocks of " << block;
+        }
+    }
 }
 
 TEST(LineBuffer, OnlyTheCrBeforeLfIsDropped) {

@@ -198,7 +198,7 @@ TEST_F(MainLoop, TooManyCarsNoteStaysBelowTheWelcome) {
     start();
     EXPECT_EQ(manager->panes[1].title, "Junk");
     EXPECT_EQ(manager->carLists[1].count, 300);
-    EXPECT_EQ(manager->messageLine, std::string(welcomeText) + "\\nOnly the first 300 cars are listed");
+    EXPECT_EQ(manager->messageLine, std::string(welcomeText) + "\\nOnly the first 300 of 301 cars are listed");
 }
 
 TEST_F(MainLoop, PassWithoutInputDrawsNothing) {
@@ -383,6 +383,27 @@ TEST_F(MainLoop, CtrlQEndsWithoutSavingOnlyWhenAnsweredYes) {
             EXPECT_TRUE(configUnchanged());
         }
     }
+}
+
+TEST_F(MainLoop, CtrlGWhoseAuthorFileCannotBeWrittenSaysSoAndKeepsIt) {
+    start();
+    CarEntry* target = nullptr;
+    for (int i = 1; i <= manager->carLists[0].count && !target; ++i)
+        if (!manager->carLists[0].cars[i].ccfFile.empty()) target = &manager->carLists[0].cars[i];
+    ASSERT_NE(target, nullptr);
+    target->selected = 0xFF;
+    const fs::path file = fs::path(paneFolder(*manager, 0)) / target->ccfFile;
+    const std::string before = readWhole(file);
+    ASSERT_FALSE(before.empty());
+
+    failWriteNumber(1);  // the write stops half-way, as on a full disk
+    headlessQueueKey("\x07", clockSeconds());
+    headlessQueueKeys("Nia Vell\r");
+    mainLoopPass(*manager);
+    failWriteNumber(0);
+    EXPECT_EQ(manager->messageLine, "Could not write the author file of " + target->id);
+    EXPECT_EQ(readWhole(file), before);
+    EXPECT_TRUE(areaUpToDate(*manager, messageArea));
 }
 
 TEST_F(MainLoop, CtrlQAnsweredYesEndsTheProgramWithStatusZero) {

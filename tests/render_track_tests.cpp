@@ -317,6 +317,8 @@ TEST(ReadPieceTable, KeysEntriesCommentsAndReplacements) {
                                        "&H10: 17\n"
                                        "256: too big\n"
                                        "-1: negative\n"
+                                       "18446744073709551616: 2^64, not 0\n"
+                                       "18446744073709551618: 2^64 + 2, not 2\n"
                                        "9:\n"
                                        "20: a:b;c\n"
                                        "30: tab\there");
@@ -326,7 +328,7 @@ TEST(ReadPieceTable, KeysEntriesCommentsAndReplacements) {
     for (const auto& [key, entry] : expected) EXPECT_EQ(table[key], entry) << key;
     int filled = 0;
     for (const std::string& entry : table) filled += entry.empty() ? 0 : 1;
-    EXPECT_EQ(filled, static_cast<int>(expected.size()));  // 9 has an empty entry; 256 and -1 are passed over
+    EXPECT_EQ(filled, static_cast<int>(expected.size()));  // 9 has an empty entry; 256, -1 and 2^64 on are passed over
     EXPECT_EQ(table[255], "");
     EXPECT_EQ(table[0], "");
 

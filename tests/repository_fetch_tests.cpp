@@ -402,3 +402,15 @@ TEST_F(FetchFixture, CurlIsGivenItsTimeOutsAndSizeLimit) {
     EXPECT_TRUE(follows("--max-time", std::to_string(fetchTimeoutSeconds)));
     EXPECT_TRUE(follows("--max-filesize", std::to_string(fetchMaxBytes)));
 }
+
+TEST_F(FetchFixture, AFetchedListThatCannotTakeItsPlaceKeepsTheCachedList) {
+    fs::create_directories(remote / "cars");
+    const int r = publish("Web", "cars/list.cri", "[abcd]\r\nname=Served car\r\n");
+    writeText(cache("web"), "cached");
+    failCreationBelow(config.string());  // curl still writes tempcri; the replace cannot follow
+    refreshRepositoryLists(m, r);
+    failCreationBelow("");
+    EXPECT_EQ(m.messageLine, "Download failed");
+    EXPECT_EQ(readWhole(cache("web")), "cached");
+    EXPECT_EQ(readWhole(config / "tempcri"), "[abcd]\r\nname=Served car\r\n");
+}

@@ -150,7 +150,7 @@ TEST_F(ListFixture, ListsBeyond300CarsKeepTheFirst300) {
     EXPECT_EQ(list().cars[300].id, "1300");
     // The keys of the cars left out do not land on the last one kept.
     EXPECT_EQ(list().cars[300].name, "Car 300");
-    EXPECT_EQ(m.messageLine, "Only the first 300 cars are listed");
+    EXPECT_EQ(m.messageLine, "Only the first 300 of 302 cars are listed");
 }
 
 TEST_F(ListFixture, AMissingFileGivesAnEmptyList) {

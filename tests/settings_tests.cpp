@@ -2,6 +2,7 @@
 // the settings, and rewriting the file with its layout and foreign lines kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -338,11 +339,18 @@ TEST(SaveSettings, FailedTempFileLeavesTheConfigurationUnchanged) {
     fixture.load({"# keep me", "stunts = C:\\old"});
     const std::string before = fixture.bytes();
     fixture.manager->settings.gameFolder = "C:\\new";
-    failCreationBelow(fixture.scratch.path());
-    saveSettings(*fixture.manager);
-    failCreationBelow("");
-    EXPECT_EQ(fixture.bytes(), before);
-    EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg")));
+    // A temp.cfg left by an earlier run is opened, not created, so then only
+    // the final replace meets the blocked folder.
+    for (const bool staleTemp : {false, true}) {
+        if (staleTemp) {
+            ASSERT_TRUE(writeTextLines(fixture.file("temp.cfg"), {"left over"}));
+        }
+        failCreationBelow(fixture.scratch.path());
+        saveSettings(*fixture.manager);
+        failCreationBelow("");
+        EXPECT_EQ(fixture.bytes(), before) << staleTemp;
+        EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg"))) << staleTemp;
+    }
 
     // A folder in temp.cfg's place cannot be written, and is not removed.
     fs::create_directory(fixture.file("temp.cfg"));
@@ -358,6 +366,20 @@ TEST(SaveSettings, FailedTempFileLeavesTheConfigurationUnchanged) {
     EXPECT_EQ(fixture.bytes(), before);
 }
 
+TEST(SaveSettings, ARewriteThatStopsHalfWayLeavesTheConfigurationWhole) {
+    ConfigFixture fixture;
+    fixture.load({"# keep me", "stunts = C:\\old"});
+    const std::string before = fixture.bytes();
+    fixture.manager->settings.gameFolder = "C:\\new";
+    failWriteNumber(2);  // the second line written stops half-way, as on a full disk
+    saveSettings(*fixture.manager);
+    failWriteNumber(0);
+    EXPECT_EQ(fixture.bytes(), before);
+    EXPECT_FALSE(fs::exists(fixture.file("temp.cfg")));
+    saveSettings(*fixture.manager);
+    EXPECT_EQ(fixture.lines()[1], "stunts=C:\\new");
+}
+
 TEST(SaveSettings, StaleTempFileIsReplaced) {
     ConfigFixture fixture;
     ASSERT_TRUE(writeTextLines(fixture.file("temp.cfg"), {"garbage=1", "more"}));
@@ -366,4 +388,17 @@ TEST(SaveSettings, StaleTempFileIsReplaced) {
     EXPECT_EQ(fixture.lines()[0], "stunts=C:\\s");
     EXPECT_EQ(fixture.lines().size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(fixture.file("temp.cfg")));
+}
+
+TEST(LoadSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    ConfigFixture fixture;
+    std::ofstream(fixture.file(), std::ios::binary) << "\xEF\xBB\xBFstunts=C:\\GAME\r\ndefaultcar=lm02\r\n";
+    loadSettings(*fixture.manager);
+    EXPECT_EQ(fixture.manager->settings.gameFolder, "C:\\GAME");
+    EXPECT_EQ(fixture.manager->settings.defaultCar, "lm02");
+    saveSettings(*fixture.manager);
+    const Lines lines = fixture.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "stunts=C:\\GAME");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("stunts=") != std::string::npos; }), 1);
 }

@@ -68,7 +68,17 @@ TEST(TextRules, RoundingTakesHalvesToTheEvenNeighbour) {
 TEST(TextRules, ExtremeNumbersStayDefined) {
     EXPECT_EQ(readWholeNumber("-9223372036854775808"), std::numeric_limits<long long>::min());
     EXPECT_EQ(readWholeNumber("9223372036854775807"), std::numeric_limits<long long>::max());
-    readWholeNumber("99999999999999999999999999");  // wraps, but never undefined
+    // Beyond the range a number saturates instead of wrapping, so a value out
+    // of range stays out of range (2^64 must not come out as 0).
+    constexpr long long most = std::numeric_limits<long long>::max(), least = std::numeric_limits<long long>::min();
+    const std::pair<const char*, long long> beyond[] = {
+        {"18446744073709551616", most},      {"18446744073709551617", most}, {"9223372036854775808", most},
+        {"99999999999999999999999999", most}, {"-9223372036854775809", least}, {"-18446744073709551616", least},
+        {"-99999999999999999999999999x", least}, {"&HFFFFFFFFFFFFFFFF", most}, {"&H10000000000000000", most},
+        {"&O7777777777777777777777", most},  {"&B1111111111111111111111111111111111111111111111111111111111111111", most},
+        {"000000000000000000000000042", 42},
+    };
+    for (const auto& [text, value] : beyond) EXPECT_EQ(readWholeNumber(text), value) << '"' << text << '"';
     EXPECT_EQ(roundToInt(1e300), std::numeric_limits<long long>::max());
     EXPECT_EQ(roundToInt(-1e300), std::numeric_limits<long long>::min());
     EXPECT_EQ(roundToInt(std::nan("")), 0);

@@ -173,13 +173,13 @@ TEST_F(TgaWriter, ErrorsWriteNothing) {
     writeFile(blocker, {1});
     struct Case {
         const char* name;
-        void (*save)(std::string_view, const ImageBuffer*);
+        bool (*save)(std::string_view, const ImageBuffer*);
         const ImageBuffer* image;
         std::string path;
         std::uint16_t code;
         std::string text;
     };
-    auto save8 = [](std::string_view f, const ImageBuffer* i) { saveTga8(f, i); };
+    auto save8 = [](std::string_view f, const ImageBuffer* i) { return saveTga8(f, i); };
     const Case cases[] = {
         {"saveTga, none", saveTga, nullptr, folder.file("a.tga"), 101, "No image in buffer"},
         {"saveTga, 16 bits", saveTga, image16.get(), folder.file("b.tga"), 102, "Not a 32bit image. Unsupported"},
@@ -193,12 +193,12 @@ TEST_F(TgaWriter, ErrorsWriteNothing) {
         {"saveTga16, uncreatable", saveTga16, image16.get(), blocker + "/j.tga", 103, "Failed to create image file"},
     };
     for (const Case& c : cases) {
-        c.save(c.path, c.image);
+        EXPECT_FALSE(c.save(c.path, c.image)) << c.name;
         EXPECT_EQ(tgaErrorCode(), c.code) << c.name;
         EXPECT_EQ(tgaErrorText(), c.text) << c.name;
         EXPECT_FALSE(std::filesystem::exists(c.path)) << c.name;
         // The next good call clears the outcome.
-        saveTga16(folder.file("good.tga"), image16.get());
+        EXPECT_TRUE(saveTga16(folder.file("good.tga"), image16.get())) << c.name;
         EXPECT_EQ(tgaErrorCode(), 0) << c.name;
         EXPECT_EQ(tgaErrorText(), "") << c.name;
     }
@@ -208,8 +208,28 @@ TEST_F(TgaWriter, ReplacesAnExistingFile) {
     const std::string path = folder.file("old.tga");
     writeFile(path, Bytes(5000, 0x55));
     ImagePtr image = makeImage(32, 1, 1, {0xFF010203});
-    saveTga(path, image.get());
+    EXPECT_TRUE(saveTga(path, image.get()));
     EXPECT_EQ(readFile(path).size(), 18u + 4u + 26u);
+}
+
+TEST_F(TgaWriter, AWriteThatFailsPartWayLeavesTheOldFileOrNone) {
+    ImagePtr image = makeImage(32, 60, 40, std::vector<Argb32>(2400, 0x80FF0000));
+    const std::string kept = folder.file("kept.tga"), fresh = folder.file("fresh.tga");
+    writeFile(kept, Bytes(300, 0x55));
+    for (const std::string& path : {kept, fresh}) {
+        failWriteNumber(1);
+        EXPECT_FALSE(saveTga(path, image.get())) << path;
+        EXPECT_EQ(tgaErrorCode(), 103) << path;
+        EXPECT_EQ(tgaErrorText(), "Failed to create image file") << path;
+    }
+    EXPECT_EQ(readFile(kept), Bytes(300, 0x55));
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    // Nothing half-written is left under any other name either.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.root())) ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(saveTga(fresh, image.get()));
+    EXPECT_EQ(tgaErrorCode(), 0);
 }
 
 TEST_F(TgaWriter, ColourMappedHeaderAndMap) {

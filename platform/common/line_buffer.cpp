@@ -20,23 +20,31 @@ bool fillLineBuffer(LineBuffer& buffer, const ReadBlock& read) {
 }
 
 std::string readBufferedLine(LineBuffer& buffer, const ReadBlock& read) {
+    // An editor's byte-order mark would otherwise become part of the first
+    // key ("\xEF\xBB\xBFstunts"); room is kept for it, and for a CR before
+    // the LF, so that neither counts against the limit.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const bool first = !buffer.started;
+    buffer.started = true;
+    const std::size_t keep = maxLineLength + 1 + (first ? byteOrderMark.size() : 0);
     std::string line;
-    for (;;) {
-        if (buffer.start >= buffer.text.size() && !fillLineBuffer(buffer, read)) return line;
+    bool skipped = false, ended = false;
+    while (!ended) {
+        if (buffer.start >= buffer.text.size() && !fillLineBuffer(buffer, read)) break;
         const char* start = buffer.text.data() + buffer.start;
         const std::size_t available = buffer.text.size() - buffer.start;
         const void* end = std::memchr(start, '\n', available);
-        if (!end) {
-            line.append(start, available);
-            buffer.start = buffer.text.size();
-            continue;
-        }
-        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
-        line.append(start, length);
-        buffer.start += length + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
+        const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : available;
+        const std::size_t room = keep - line.size();
+        line.append(start, length < room ? length : room);
+        skipped = skipped || length > room;
+        buffer.start += end ? length + 1 : length;
+        ended = end != nullptr;
     }
+    if (first && line.starts_with(byteOrderMark)) line.erase(0, byteOrderMark.size());
+    if (ended && !skipped && !line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > maxLineLength) line.resize(maxLineLength);
+    return line;
 }
 
 bool lineBufferAtEnd(LineBuffer& buffer, const ReadBlock& read) {

@@ -1,6 +1,7 @@
 // Byte-string rules shared by every subsystem.
 #include "platform/common/text_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -45,6 +46,16 @@ int digitValue(char c) {
     return 99;
 }
 
+constexpr unsigned long long maxMagnitude = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+
+// v * radix + digit, held just above the largest magnitude a long long takes,
+// so a number of any length saturates instead of wrapping.
+unsigned long long addDigit(unsigned long long v, int radix, int digit) {
+    constexpr unsigned long long ceiling = maxMagnitude + 1;
+    if (v >= ceiling / static_cast<unsigned>(radix)) return ceiling;
+    return std::min(v * static_cast<unsigned>(radix) + static_cast<unsigned>(digit), ceiling);
+}
+
 // "&H1F" and friends; true when the text at i is such a form.
 bool readRadixNumber(std::string_view text, std::size_t i, long long& value) {
     if (i + 1 >= text.size() || text[i] != '&') return false;
@@ -56,9 +67,8 @@ bool readRadixNumber(std::string_view text, std::size_t i, long long& value) {
         default: return false;
     }
     unsigned long long v = 0;
-    for (i += 2; i < text.size() && digitValue(text[i]) < radix; ++i)
-        v = v * static_cast<unsigned>(radix) + static_cast<unsigned>(digitValue(text[i]));
-    value = static_cast<long long>(v);
+    for (i += 2; i < text.size() && digitValue(text[i]) < radix; ++i) v = addDigit(v, radix, digitValue(text[i]));
+    value = v > maxMagnitude ? std::numeric_limits<long long>::max() : static_cast<long long>(v);
     return true;
 }
 
@@ -71,9 +81,9 @@ long long readWholeNumber(std::string_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     unsigned long long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + static_cast<unsigned>(text[i] - '0');
-    // Unsigned arithmetic wraps instead of overflowing on absurdly long numbers.
-    return static_cast<long long>(negative ? 0ULL - v : v);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = addDigit(v, 10, text[i] - '0');
+    if (negative) return v > maxMagnitude ? std::numeric_limits<long long>::min() : -static_cast<long long>(v);
+    return v > maxMagnitude ? std::numeric_limits<long long>::max() : static_cast<long long>(v);
 }
 
 double readRealNumber(std::string_view text) {

@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copy from now, every creation below a folder and
-// every deletion below a folder fail on request.
+// The fault hooks: the k-th copy or write from now, every creation below a
+// folder and every deletion below a folder fail on request.
 #include "platform/posix/fault_hooks.h"
 
 #include <climits>
@@ -10,7 +10,8 @@
 
 namespace {
 
-int copiesUntilFault = 0;   // 0: disarmed
+int writesUntilFault = 0;  // 0: disarmed
+int copiesUntilFault = 0;  // 0: disarmed
 std::string blockedFolder;  // "" : disarmed
 std::string undeletableFolder;
 
@@ -40,6 +41,8 @@ bool below(const std::string& root, const std::string& nativePath) {
 
 void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
 
+void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
+
 void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
 
 void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
@@ -47,6 +50,11 @@ void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolde
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
     return --copiesUntilFault == 0;
+}
+
+bool writeFaultDue() {
+    if (writesUntilFault == 0) return false;
+    return --writesUntilFault == 0;
 }
 
 bool creationBlocked(const std::string& nativeTarget) { return below(blockedFolder, nativeTarget); }

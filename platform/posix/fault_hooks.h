@@ -1,12 +1,14 @@
-// Test-armed faults that make copies, creations and deletions fail, so that
-// the callers' failure paths can be tried where the system itself would allow
-// everything.
+// Test-armed faults that make copies, writes, creations and deletions fail,
+// so that the callers' failure paths can be tried where the system itself
+// would allow everything.
 #pragma once
 
 #include <string>
 
 // Counts one copy; true when this copy is the one armed to fail.
 bool copyFaultDue();
+// Counts one write; true when this write is the one armed to fail half-way.
+bool writeFaultDue();
 // True when creating the entry at this system path is armed to fail.
 bool creationBlocked(const std::string& nativeTarget);
 // True when deleting (or moving away) the entry at this system path is armed to fail.

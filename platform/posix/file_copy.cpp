@@ -9,20 +9,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/posix/file_writing.h"
+
 namespace {
 
 constexpr std::size_t copyBlockSize = 256 * 1024;
-
-bool writeAll(int fd, const char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, data, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Errors by which a kernel copy says it cannot copy between these two files;
 // the plain copy then goes on from where it stopped.
@@ -64,15 +55,6 @@ int openRegularFile(const std::string& path, struct stat& status) {
     return open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-mode_t newFileMode() {
-    static const mode_t mask = [] {
-        const mode_t current = umask(0);
-        umask(current);
-        return current;
-    }();
-    return 0666 & ~mask;
-}
-
 bool copyContents(int in, int out, bool fault) {
     if (fault) return plainCopy(in, out, true);
     // A copy that ends early (a file that shrank, a file system that copies
@@ -85,12 +67,9 @@ bool copyContents(int in, int out, bool fault) {
     return plainCopy(in, out, false);
 }
 
-int createNamedCopy(const std::string& folder, std::string& path) {
-    path = inFolder(folder, std::string(copyNamePrefix) + "XXXXXX");
-    return mkostemp(path.data(), O_CLOEXEC);
-}
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+int createNamedCopy(const std::string& target, std::string& path) {
+    path = temporaryBeside(target);
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) path.clear();
+    return fd;
 }

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/fault_hooks.h"
+#include "platform/posix/file_writing.h"
+#include "platform/posix/folder_names.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/open_files.h"
 
@@ -45,12 +47,22 @@ int openNative(const std::string& mapped, FileMode mode) {
     int fd = openWithRetry(mapped, flags);
     if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
     const int firstError = errno;
-    const std::string found = findLetterCase(mapped);
+    const std::string found = letterCaseOfMissing(mapped);
     if (found != mapped) fd = openWithRetry(found, flags);
     else errno = firstError;
     if (fd >= 0 || errno != ENOENT || !createsMissing(mode)) return fd;
     if (creationBlocked(found)) return -1;
-    return openWithRetry(found, flags | O_CREAT);
+    const FolderChange change = beginFolderChange(found);
+    fd = openWithRetry(found, flags | O_CREAT);
+    endFolderChange(change, fd >= 0 ? lastNameOf(found) : "", "");
+    return fd;
+}
+
+// A write that the fault hook stops half-way: half the bytes, then failure.
+bool writeChecked(int fd, const char* data, std::size_t count, long long offset) {
+    if (!writeFaultDue()) return writeAll(fd, data, count, offset);
+    writeAll(fd, data, count / 2, offset);
+    return false;
 }
 
 // Reads the next block of a line-read file or command.
@@ -64,18 +76,6 @@ ReadBlock blockReader(const OpenFileEntry& entry) {
 }
 
 bool fillBuffer(OpenFileEntry& entry) { return fillLineBuffer(entry.lines, blockReader(entry)); }
-
-bool writeAll(int fd, const char* data, std::size_t count, long long offset) {
-    while (count > 0) {
-        const ssize_t written = offset < 0 ? write(fd, data, count) : pwrite(fd, data, count, offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        count -= static_cast<std::size_t>(written);
-        if (offset >= 0) offset += written;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -128,7 +128,7 @@ bool writeLine(File& file, std::string_view text) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command >= 0 || entry->mode != FileMode::textOutput) return false;
     const std::string line = textFileLine(text);
-    return writeAll(entry->fd, line.data(), line.size(), -1);
+    return writeChecked(entry->fd, line.data(), line.size(), -1);
 }
 
 bool endOfFile(File& file) {
@@ -172,7 +172,7 @@ bool writeBytes(File& file, long long offset, const void* source, std::size_t co
     if (!entry || entry->command >= 0 || entry->mode != FileMode::binaryWrite) return false;
     const long long start = offset == currentPosition ? entry->position : offset;
     if (start < 0) return false;
-    if (!writeAll(entry->fd, static_cast<const char*>(source), count, start)) return false;
+    if (!writeChecked(entry->fd, static_cast<const char*>(source), count, start)) return false;
     entry->position = start + static_cast<long long>(count);
     return true;
 }

@@ -20,6 +20,8 @@
 #include "platform/platform.h"
 #include "platform/posix/fault_hooks.h"
 #include "platform/posix/file_copy.h"
+#include "platform/posix/file_writing.h"
+#include "platform/posix/folder_names.h"
 #include "platform/posix/native_path.h"
 
 namespace {
@@ -118,8 +120,16 @@ bool startCopy(Copy& copy) {
     if (copy.in < 0) return false;
     const std::string folder = parentFolder(pair.to);
     copy.out = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, pair.mode);
-    if (copy.out < 0) copy.out = createNamedCopy(folder, copy.temporary);
+    if (copy.out < 0) copy.out = createNamedCopy(pair.to, copy.temporary);
     return copy.out >= 0;
+}
+
+// unlink(2) of a system path, the kept folder names following it.
+bool unlinkEntry(const std::string& path) {
+    const FolderChange change = beginFolderChange(path);
+    const bool removed = unlink(path.c_str()) == 0;
+    endFolderChange(change, "", removed ? lastNameOf(path) : "");
+    return removed;
 }
 
 bool syncFolder(const std::string& folder) {
@@ -164,12 +174,13 @@ void writeAndName(std::span<Copy> copies, std::set<std::string>& folders) {
     }
     for (Copy& copy : copies) {
         if (!copy.pair) continue;
-        if (!nameCopy(copy)) {
-            discardCopy(copy);
-            continue;
-        }
-        closeCopy(copy);
-        folders.insert(parentFolder(copy.pair->to));
+        const std::string target = copy.pair->to;
+        const FolderChange change = beginFolderChange(target);
+        const bool named = nameCopy(copy);
+        if (named) closeCopy(copy);
+        else discardCopy(copy);
+        endFolderChange(change, named ? lastNameOf(target) : "", "");
+        if (named) folders.insert(parentFolder(target));
     }
 }
 
@@ -217,7 +228,7 @@ void moveFiles(std::span<FileMove> moves) {
     std::vector<Copy> copies;
 
     for (Pair& pair : pairs) {
-        if (!pair.fault && !deletionBlocked(pair.from) && rename(pair.from.c_str(), pair.to.c_str()) == 0) {
+        if (!pair.fault && !deletionBlocked(pair.from) && renameEntry(pair.from, pair.to)) {
             pair.move->outcome = MoveOutcome::moved;
             touchedFolders.insert(parentFolder(pair.from));
             touchedFolders.insert(parentFolder(pair.to));
@@ -240,7 +251,7 @@ void moveFiles(std::span<FileMove> moves) {
         if (!copy.pair) continue;
         Pair& pair = *copy.pair;
         const bool durable = unsynced.count(parentFolder(pair.to)) == 0;
-        if (durable && !deletionBlocked(pair.from) && unlink(pair.from.c_str()) == 0) {
+        if (durable && !deletionBlocked(pair.from) && unlinkEntry(pair.from)) {
             pair.move->outcome = MoveOutcome::moved;
             touchedFolders.insert(parentFolder(pair.from));
         } else {
@@ -278,10 +289,15 @@ int removeFolderTree(std::string_view path) {
         closedir(listing);
         for (const std::string& file : files) unlink(file.c_str());
     }
+    // The folders below go with their kept names; the top one leaves its parent's.
     int result = 0;
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    for (auto folder = folders.rbegin(); folder + 1 != folders.rend(); ++folder)
         if (rmdir(folder->c_str()) != 0) result = errno;
-    return result;
+    const FolderChange change = beginFolderChange(*native);
+    const bool removed = rmdir(native->c_str()) == 0;
+    const int error = errno;
+    endFolderChange(change, "", removed ? lastNameOf(*native) : "");
+    return removed ? result : error;
 }
 
 void removeStaleCopies(std::string_view folder) {
@@ -298,7 +314,7 @@ void removeStaleCopies(std::string_view folder) {
         if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
         // A younger one may belong to a move still under way.
         if (S_ISREG(status.st_mode) && now - status.st_mtime > staleCopySeconds)
-            unlinkat(dirfd(listing), entry->d_name, 0);
+            unlinkEntry(inFolder(*native, entry->d_name));
     }
     closedir(listing);
 }

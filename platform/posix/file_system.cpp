@@ -11,11 +11,14 @@
 #include "platform/platform.h"
 #include "platform/posix/fault_hooks.h"
 #include "platform/posix/file_copy.h"
+#include "platform/posix/file_writing.h"
+#include "platform/posix/folder_names.h"
 #include "platform/posix/native_path.h"
 
 bool fileExists(std::string_view path) {
-    const std::optional<std::string> native = resolvePath(path);
-    if (!native || native->empty()) return false;
+    bool missing = false;
+    const std::optional<std::string> native = resolvePath(path, &missing);
+    if (!native || native->empty() || missing) return false;
     struct stat status;
     const int fd = openRegularFile(*native, status);
     if (fd < 0) return false;
@@ -31,8 +34,9 @@ bool folderExists(std::string_view path) {
 }
 
 long long fileLength(std::string_view path) {
-    const std::optional<std::string> native = resolvePath(path);
-    if (!native || native->empty()) return 0;
+    bool missing = false;
+    const std::optional<std::string> native = resolvePath(path, &missing);
+    if (!native || native->empty() || missing) return 0;
     struct stat status;
     const int fd = openRegularFile(*native, status);
     if (fd < 0) return 0;
@@ -49,7 +53,7 @@ int copyFile(std::string_view source, std::string_view target) {
     const int in = openRegularFile(*from, sourceStatus);
     if (in < 0) return 1;
 
-    mode_t mode = newFileMode();
+    mode_t mode = 0666 & ~creationMask();
     struct stat targetStatus;
     if (stat(to->c_str(), &targetStatus) == 0) {
         // A copy onto itself would report success for a copy that does not
@@ -68,10 +72,12 @@ int copyFile(std::string_view source, std::string_view target) {
 
     // The copy is written beside the target and renamed over it only when
     // complete, so a failure leaves the old target (or none) in place.
-    std::string temporary;
-    const int out = createNamedCopy(parentFolder(*to), temporary);
+    std::string temporary = temporaryBeside(*to);
+    const FolderChange change = beginFolderChange(*to);
+    const int out = mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         close(in);
+        endFolderChange(change, "", "");
         return 1;
     }
     bool good = copyContents(in, out, fault);
@@ -79,18 +85,19 @@ int copyFile(std::string_view source, std::string_view target) {
     good = good && fchmod(out, mode) == 0 && fsync(out) == 0;
     good = close(out) == 0 && good;
     good = good && rename(temporary.c_str(), to->c_str()) == 0;
-    if (!good) {
-        unlink(temporary.c_str());
-        return 1;
-    }
-    return 0;
+    if (!good) unlink(temporary.c_str());
+    endFolderChange(change, good ? lastNameOf(*to) : "", "");
+    return good ? 0 : 1;
 }
 
 int deleteFile(std::string_view path) {
     const std::optional<std::string> native = resolvePath(path);
     if (!native || native->empty()) return ENOENT;
     if (deletionBlocked(*native)) return EACCES;
-    return unlink(native->c_str()) == 0 ? 0 : errno;
+    const FolderChange change = beginFolderChange(*native);
+    const int result = unlink(native->c_str()) == 0 ? 0 : errno;
+    endFolderChange(change, "", result == 0 ? lastNameOf(*native) : "");
+    return result;
 }
 
 int renameFile(std::string_view oldPath, std::string_view newPath) {
@@ -98,13 +105,16 @@ int renameFile(std::string_view oldPath, std::string_view newPath) {
     const std::optional<std::string> to = resolvePath(newPath);
     if (!from || !to || from->empty() || to->empty()) return ENOENT;
     if (creationBlocked(*to) || deletionBlocked(*from)) return EACCES;
-    return rename(from->c_str(), to->c_str()) == 0 ? 0 : errno;
+    return renameEntry(*from, *to) ? 0 : errno;
 }
 
 int makeFolder(std::string_view path) {
     const std::optional<std::string> native = resolvePath(path);
     if (!native || native->empty() || creationBlocked(*native)) return -1;
-    return mkdir(native->c_str(), 0777) == 0 ? 0 : -1;
+    const FolderChange change = beginFolderChange(*native);
+    const bool made = mkdir(native->c_str(), 0777) == 0;
+    endFolderChange(change, made ? lastNameOf(*native) : "", "");
+    return made ? 0 : -1;
 }
 
 std::string programFolder() {

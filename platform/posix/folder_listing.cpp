@@ -57,7 +57,7 @@ std::string firstFolderEntry(std::string_view pattern, int filter) {
     const std::string wildcard = slash == std::string::npos ? *mapped : mapped->substr(slash + 1);
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : mapped->substr(0, slash);
     struct stat status;
-    if (stat(folder.c_str(), &status) != 0) folder = findLetterCase(folder);
+    if (stat(folder.c_str(), &status) != 0) folder = letterCaseOfMissing(folder);
 
     DIR* entries = opendir(folder.c_str());
     if (!entries) return "";

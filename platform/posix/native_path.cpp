@@ -2,7 +2,6 @@
 // case of existing entries found when a path does not exist as spelled.
 #include "platform/posix/native_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
+#include "platform/posix/folder_names.h"
 
 namespace {
 
@@ -40,21 +40,12 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-// The first entry of the folder equal to the name regardless of case.
-std::optional<std::string> entryIgnoringCase(const std::string& folder, const std::string& name) {
-    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing) return std::nullopt;
-    std::optional<std::string> found;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName == "." || entryName == "..") continue;
-        if (equalsIgnoringCase(entryName, name)) {
-            found = std::string(entryName);
-            break;
-        }
-    }
-    closedir(listing);
-    return found;
+// The name as the folder spells it regardless of case, or as given when it
+// has no such entry; nullopt when the folder cannot be listed.
+std::optional<std::string> spellingIn(const std::string& folder, const std::string& name) {
+    const FolderEntryLookup lookup = folderEntryIgnoringCase(folder, name);
+    if (!lookup.folderFound) return std::nullopt;
+    return lookup.entry.value_or(name);
 }
 
 }  // namespace
@@ -103,8 +94,8 @@ std::string findLetterCase(const std::string& mappedPath) {
             result = spelled;
             continue;
         }
-        if (std::optional<std::string> match = entryIgnoringCase(result, part)) {
-            result = joined(result, *match);
+        if (const FolderEntryLookup match = folderEntryIgnoringCase(result, part); match.entry) {
+            result = joined(result, *match.entry);
             continue;
         }
         for (std::size_t j = i; j < parts.size(); ++j) result = joined(result, parts[j]);
@@ -113,10 +104,32 @@ std::string findLetterCase(const std::string& mappedPath) {
     return result;
 }
 
-std::optional<std::string> resolvePath(std::string_view path) {
+std::string letterCaseOfMissing(const std::string& mappedPath) {
+    // Usually the folder is there and only the last name is new or differs
+    // in case: the folder's kept names answer that with one status call.
+    std::string folder, name;
+    if (splitLastName(mappedPath, folder, name))
+        if (const std::optional<std::string> spelled = spellingIn(folder, name)) return joined(folder, *spelled);
+    return findLetterCase(mappedPath);
+}
+
+std::optional<std::string> resolvePath(std::string_view path, bool* missing) {
+    if (missing) *missing = false;
     std::optional<std::string> mapped = mapPath(path);
-    if (!mapped || mapped->empty() || entryExists(*mapped)) return mapped;
-    return findLetterCase(*mapped);
+    if (!mapped || mapped->empty()) return mapped;
+    // A folder whose names are kept answers with one status call of it; any
+    // other is asked for the name as spelled, and listed only when it is not there.
+    std::string folder, name;
+    if (splitLastName(*mapped, folder, name)) {
+        if (const std::optional<FolderEntryLookup> kept = keptFolderEntry(folder, name)) {
+            if (missing) *missing = !kept->entry;
+            return !kept->entry || *kept->entry == name ? *mapped : inFolder(folder, *kept->entry);
+        }
+    }
+    if (entryExists(*mapped)) return mapped;
+    std::string found = letterCaseOfMissing(*mapped);
+    if (missing) *missing = found == *mapped;
+    return found;
 }
 
 std::string parentFolder(const std::string& path) {
@@ -126,6 +139,21 @@ std::string parentFolder(const std::string& path) {
     if (slash == std::string::npos) return "";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+bool splitLastName(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+    return true;
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) { return joined(folder, name); }
+
+std::string lastNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string nativePath(std::string_view path) { return resolvePath(path).value_or(std::string()); }

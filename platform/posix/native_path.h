@@ -14,7 +14,20 @@ std::optional<std::string> mapPath(std::string_view path);
 // the first entry of its folder that matches it regardless of the case of A-Z;
 // components past the first one found in neither form stay as spelled.
 std::string findLetterCase(const std::string& mappedPath);
-// mapPath, then findLetterCase when the path does not exist as spelled.
-std::optional<std::string> resolvePath(std::string_view path);
+// findLetterCase for a mapped path known not to exist as spelled, asking the
+// kept names of its folder first.
+std::string letterCaseOfMissing(const std::string& mappedPath);
+// mapPath, then the letter-case rule: the kept names of the path's folder
+// when there are some, else the path as spelled when it exists, else
+// letterCaseOfMissing. `missing`, when given, tells that no entry of that
+// name was found in any case.
+std::optional<std::string> resolvePath(std::string_view path, bool* missing = nullptr);
 // The folder part of a system path: "" for a bare name, "/" for the root.
 std::string parentFolder(const std::string& path);
+// The last name of a system path ("" when it ends in "/").
+std::string lastNameOf(const std::string& path);
+// Splits a system path into its folder ("" for none) and a last plain name;
+// false when it ends in "/", "." or "..".
+bool splitLastName(const std::string& path, std::string& folder, std::string& name);
+// The folder and a name in it joined with one "/".
+std::string inFolder(const std::string& folder, const std::string& name);

@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copy from now, every creation below a folder and
-// every deletion below a folder fail on request.
+// The fault hooks: the k-th copy or write from now, every creation below a
+// folder and every deletion below a folder fail on request.
 #include "platform/win32/fault_hooks.h"
 
 #include "platform/platform.h"
@@ -7,6 +7,7 @@
 
 namespace {
 
+int writesUntilFault = 0;      // 0: disarmed
 int copiesUntilFault = 0;      // 0: disarmed
 std::wstring blockedFolder;    // comparable form; "" : disarmed
 std::wstring undeletableFolder;
@@ -30,6 +31,8 @@ bool below(const std::wstring& root, const std::wstring& path) {
 
 void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
 
+void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
+
 void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
 
 void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
@@ -37,6 +40,11 @@ void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolde
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
     return --copiesUntilFault == 0;
+}
+
+bool writeFaultDue() {
+    if (writesUntilFault == 0) return false;
+    return --writesUntilFault == 0;
 }
 
 bool creationBlocked(const std::wstring& target) { return below(blockedFolder, target); }

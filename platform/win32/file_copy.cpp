@@ -1,25 +1,14 @@
-// A file's bytes copied through one block, the temporary files that copies are
-// written into before they get their names, and file identities.
+// A file's bytes copied through one block, and file identities.
 #include "platform/win32/file_copy.h"
 
 #include <vector>
 
+#include "platform/win32/file_writing.h"
 #include "platform/win32/native_path.h"
 
 namespace {
 
 constexpr DWORD copyBlockSize = 256 * 1024;
-constexpr int temporaryNameTries = 100;
-
-bool writeAll(HANDLE handle, const char* data, DWORD count) {
-    while (count > 0) {
-        DWORD written = 0;
-        if (!WriteFile(handle, data, count, &written, nullptr) || written == 0) return false;
-        data += written;
-        count -= written;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -49,20 +38,6 @@ std::optional<FileIdentity> identityOf(const std::wstring& path) {
     const std::optional<FileIdentity> identity = identityOf(handle);
     CloseHandle(handle);
     return identity;
-}
-
-HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
-    static unsigned serial = 0;
-    const std::wstring folder = parentFolder(target);
-    for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
-        temporary = inFolder(folder, copyNamePrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                         std::to_wstring(++serial) + L".tmp");
-        HANDLE handle =
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return handle;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return INVALID_HANDLE_VALUE;
 }
 
 bool copyContents(HANDLE in, HANDLE out, bool fault) {

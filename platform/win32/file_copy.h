@@ -1,5 +1,5 @@
-// Copying a file's bytes and the copy's temporary file, shared by copyFile and
-// moveFiles; and the identity that tells two spellings of one file apart.
+// Copying a file's bytes, shared by copyFile and moveFiles; and the identity
+// that tells two spellings of one file apart.
 #pragma once
 
 #include <optional>
@@ -9,8 +9,6 @@
 #include "platform/win32/win32_api.h"
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// The name every temporary copy begins with, so that leftovers can be found.
-constexpr const wchar_t* copyNamePrefix = L".wrenbay-copy-";
 
 // The identity of an existing file or folder: volume and file index.
 struct FileIdentity {
@@ -23,8 +21,5 @@ struct FileIdentity {
 HANDLE openReadable(std::string_view path);
 std::optional<FileIdentity> identityOf(HANDLE handle);
 std::optional<FileIdentity> identityOf(const std::wstring& path);
-// A new, empty file ".wrenbay-copy-<process>-<n>.tmp" beside the target, open
-// for writing; `temporary` gets its path.
-HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary);
 // Copies everything from `in` to `out`; with `fault` it writes half and fails.
 bool copyContents(HANDLE in, HANDLE out, bool fault);

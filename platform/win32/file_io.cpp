@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/fault_hooks.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/open_files.h"
 
@@ -57,25 +58,11 @@ ReadBlock blockReader(const OpenFileEntry& entry) {
 
 bool fillBuffer(OpenFileEntry& entry) { return fillLineBuffer(entry.lines, blockReader(entry)); }
 
-OVERLAPPED at(long long offset) {
-    OVERLAPPED place{};
-    place.Offset = static_cast<DWORD>(static_cast<unsigned long long>(offset) & 0xFFFFFFFFu);
-    place.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
-    return place;
-}
-
-// Writes everything, at the offset or (offset < 0) at the file pointer.
-bool writeAll(HANDLE handle, const char* data, std::size_t count, long long offset) {
-    while (count > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, maxTransfer));
-        DWORD written = 0;
-        OVERLAPPED place = at(offset);
-        if (!WriteFile(handle, data, chunk, &written, offset < 0 ? nullptr : &place) || written == 0) return false;
-        data += written;
-        count -= written;
-        if (offset >= 0) offset += written;
-    }
-    return true;
+// A write that the fault hook stops half-way: half the bytes, then failure.
+bool writeChecked(HANDLE handle, const char* data, std::size_t count, long long offset) {
+    if (!writeFaultDue()) return writeAll(handle, data, count, offset);
+    writeAll(handle, data, count / 2, offset);
+    return false;
 }
 
 long long sizeOf(HANDLE handle) {
@@ -128,7 +115,7 @@ bool writeLine(File& file, std::string_view text) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command || entry->mode != FileMode::textOutput) return false;
     const std::string line = textFileLine(text);
-    return writeAll(entry->handle, line.data(), line.size(), -1);
+    return writeChecked(entry->handle, line.data(), line.size(), -1);
 }
 
 bool endOfFile(File& file) {
@@ -158,7 +145,7 @@ bool readBytes(File& file, long long offset, void* destination, std::size_t coun
     while (done < count) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, maxTransfer));
         DWORD got = 0;
-        OVERLAPPED place = at(start + static_cast<long long>(done));
+        OVERLAPPED place = overlappedAt(start + static_cast<long long>(done));
         if (!ReadFile(entry->handle, bytes + done, chunk, &got, &place)) {
             // Reading at or past the end is not an error: those bytes read as 0.
             if (GetLastError() != ERROR_HANDLE_EOF) good = false;
@@ -177,7 +164,7 @@ bool writeBytes(File& file, long long offset, const void* source, std::size_t co
     if (!entry || entry->command || entry->mode != FileMode::binaryWrite) return false;
     const long long start = offset == currentPosition ? entry->position : offset;
     if (start < 0) return false;
-    if (!writeAll(entry->handle, static_cast<const char*>(source), count, start)) return false;
+    if (!writeChecked(entry->handle, static_cast<const char*>(source), count, start)) return false;
     entry->position = start + static_cast<long long>(count);
     return true;
 }

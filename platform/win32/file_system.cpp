@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/win32/fault_hooks.h"
 #include "platform/win32/file_copy.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_api.h"
 

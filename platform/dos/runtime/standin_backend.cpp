@@ -31,6 +31,8 @@ long long fileLength(std::string_view) { return 0; }
 int copyFile(std::string_view, std::string_view) { return 1; }
 int deleteFile(std::string_view) { return 2; }
 int renameFile(std::string_view, std::string_view) { return 1; }
+int replaceFile(std::string_view, std::string_view) { return 1; }
+bool writeWholeFile(std::string_view, const void*, std::size_t, bool) { return false; }
 int makeFolder(std::string_view) { return -1; }
 std::string programFolder() { return "C:\\"; }
 std::string environmentVariable(std::string_view) { return ""; }
@@ -56,6 +58,7 @@ int openCommand(File&, std::string_view) { return 1; }
 bool commandArgument(std::string_view, bool, std::string&) { return false; }
 
 void failCopyNumber(int) {}
+void failWriteNumber(int) {}
 void failCreationBelow(std::string_view) {}
 void failDeletionBelow(std::string_view) {}
 
