@@ -169,7 +169,10 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
             car->name = readCarName(folder + "\\" + e);
             break;
         case CarFileKind::author: car->ccfFile = e; break;
-        case CarFileKind::shape: car->shapeFile = e; break;
+        case CarFileKind::shape:
+            // The unpacked shape needs no outside unpacker, so it wins over a packed one.
+            if (!(endsWith(n, ".p3s") && endsWith(lowerCase(car->shapeFile), ".3sh"))) car->shapeFile = e;
+            break;
         case CarFileKind::dashboard:
         case CarFileKind::none: break;
         }

@@ -32,9 +32,16 @@ std::string iconFilePath(const Manager& manager, const std::string& id) {
     return manager.dataFolder + "icons\\" + lowerCase(id) + ".tga";
 }
 
-ImageBuffer* carIcon(const Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob) {
+bool iconFolderExists(const Manager& manager) { return folderExists(manager.dataFolder + "icons"); }
+
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob) {
+    return carIcon(manager, car, force, paintJob, iconFolderExists(manager));
+}
+
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob,
+                     bool iconFolder) {
     const std::string iconFile = iconFilePath(manager, car.id);
-    if (force == 0 && fileExists(iconFile)) return loadTga(iconFile);
+    if (force == 0 && iconFolder && fileExists(iconFile)) return loadTga(iconFile);
 
     const std::string folder = carFolder(manager, car.location);
     if (folder.empty() || car.shapeFile.empty()) return nullptr;
@@ -42,18 +49,34 @@ ImageBuffer* carIcon(const Manager& manager, const CarEntry& car, std::uint8_t f
     if (!fileExists(shapePath)) return nullptr;
 
     const std::string ending = car.shapeFile.size() >= 4 ? lowerCase(car.shapeFile.substr(car.shapeFile.size() - 4)) : "";
+    bool shapeLoaded = false;
     if (ending == ".3sh") {
-        ImageBuffer* image = renderCarIcon(shapePath, paintJob, manager.dataFolder);
+        ImageBuffer* image = renderCarIcon(shapePath, paintJob, manager.dataFolder, shapeLoaded);
+        // An empty icon of a file that is no shape would hide it for good.
+        if (!shapeLoaded) {
+            destroyImage(image);
+            return nullptr;
+        }
         // saveTga replaces the old icon only with a whole new one.
-        if (image) saveTga(iconFile, image);
+        if (image && iconFolder) saveTga(iconFile, image);
         return image;
     }
     if (ending == ".p3s") {
         if (manager.settings.stunpackCommand.empty()) return nullptr;
-        if (!unpackShape(manager.settings.stunpackCommand, shapePath)) return nullptr;
-        ImageBuffer* image = renderCarIcon(unpackedShape, paintJob, manager.dataFolder);
-        if (image) saveTga(iconFile, image);
-        deleteFile(unpackedShape);
+        // An outside command for every row at every repaint would stall the screen.
+        if (force != 0) manager.failedUnpacks.erase(shapePath);
+        else if (manager.failedUnpacks.contains(shapePath)) return nullptr;
+        ImageBuffer* image = nullptr;
+        if (unpackShape(manager.settings.stunpackCommand, shapePath)) {
+            image = renderCarIcon(unpackedShape, paintJob, manager.dataFolder, shapeLoaded);
+            deleteFile(unpackedShape);
+        }
+        if (!shapeLoaded) {
+            destroyImage(image);
+            manager.failedUnpacks.insert(shapePath);
+            return nullptr;
+        }
+        if (image && iconFolder) saveTga(iconFile, image);
         return image;
     }
     return nullptr;

@@ -11,6 +11,16 @@ struct Manager;
 
 // The icon file of a car id: the data folder's "icons\" + id + ".tga".
 std::string iconFilePath(const Manager& manager, const std::string& id);
+// Whether the data folder's "icons" folder exists; a repaint asks once for
+// all of its rows.
+bool iconFolderExists(const Manager& manager);
 // A new 60 x 40 32-bit icon the caller destroys, or nullptr. force set renders
-// afresh with the paint job (1..9) and replaces the cached file.
-ImageBuffer* carIcon(const Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob);
+// afresh with the paint job (1..9) and replaces the cached file. A shape that
+// gives no shape (unreadable, or what the unpacker left) has no icon and is
+// not cached; a packed shape whose unpacking failed is tried again only when
+// forced. iconFolder is iconFolderExists of this pass: without the folder
+// nothing is read from or written to it.
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob,
+                     bool iconFolder);
+// The same, checking for the icon folder itself.
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob);

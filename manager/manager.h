@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 // The caption of every window the program opens.
@@ -121,6 +122,10 @@ struct Manager {
 
     MouseState mouseState;
     std::int8_t dragSource = -1;
+
+    // Packed shapes (by path) whose unpacker gave no shape this session: their
+    // icons are not tried again until Ctrl+F forces it.
+    std::set<std::string> failedUnpacks;
 
     // The program ends after the pass that sets this (Esc, close button,
     // confirmed Ctrl+Q); only main acts on it.

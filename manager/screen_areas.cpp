@@ -41,7 +41,7 @@ std::string locationText(const Manager& manager, std::int16_t location, Argb32& 
     return r <= maxRepositories ? s.repositories[r].name : "";
 }
 
-void drawCarRow(const Manager& manager, const AreaRect& r, const CarEntry& car, int y) {
+void drawCarRow(Manager& manager, const AreaRect& r, const CarEntry& car, int y, bool iconFolder) {
     if (car.selected != 0) fillBox(nullptr, r.left + 4, y - 3, r.right - 16, y + 35, selectedRowColour);
     const int x = r.left + 80;
     drawText(nullptr, x, y, car.name, carNameColour);
@@ -53,7 +53,7 @@ void drawCarRow(const Manager& manager, const AreaRect& r, const CarEntry& car, 
     const std::string location = locationText(manager, car.location, colour);
     drawText(nullptr, x + textWidth(idLine), y + 16, location, colour);
     // The icon covers (left + 8, y) to (left + 67, y + 39).
-    if (ImageBuffer* icon = carIcon(manager, car, 0, 1)) {
+    if (ImageBuffer* icon = carIcon(manager, car, 0, 1, iconFolder)) {
         putImageAlpha(nullptr, r.left + 8, y, icon);
         destroyImage(icon);
     }
@@ -85,10 +85,13 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
     if (rows < count && pane.topRow + rows > count + 1) pane.topRow = static_cast<std::int16_t>(count - rows + 1);
 
     setClip(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
+    // Asked once for every row: without the folder each row's icon look-ups
+    // would search the data folder for it.
+    const bool iconFolder = count > 0 && iconFolderExists(manager);
     // Before the first load topRow is 0; car 0 is no car.
     int y = r.top + firstRowOffset;
     for (int n = pane.topRow < 1 ? 1 : pane.topRow; n <= count; ++n) {
-        drawCarRow(manager, r, list.cars[n], y);
+        drawCarRow(manager, r, list.cars[n], y, iconFolder);
         y += rowHeight;
         if (y >= r.bottom) break;
     }

@@ -47,7 +47,8 @@ ImageBuffer* downsampleIcon(const ImageBuffer* source) {
 }
 
 ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
-                           std::string_view dataFolder) {
+                           std::string_view dataFolder, bool& shapeLoaded) {
+    shapeLoaded = false;
     r.renderTarget = createImage(renderWidth, renderHeight);
     if (r.renderTarget == nullptr) return nullptr;
     // The clip limits drawing on every target; a car pane's clip must not cut the frame.
@@ -58,6 +59,7 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
     r.primitivePoolCount = 0;
     r.shapeCount = 0;
     loadCarShape(r, shapePath, paintJob);
+    shapeLoaded = r.shapeCount == 1;
     r.objectCount = 1;
     r.objectList[1].shape = 1;
     r.objectList[1].heading = iconHeading;
@@ -72,7 +74,19 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
     return icon;
 }
 
-ImageBuffer* renderCarIcon(std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder) {
+ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
+                           std::string_view dataFolder) {
+    bool shapeLoaded = false;
+    return renderCarIcon(r, shapePath, paintJob, dataFolder, shapeLoaded);
+}
+
+ImageBuffer* renderCarIcon(std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder,
+                           bool& shapeLoaded) {
     static const std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
-    return renderCarIcon(*renderer, shapePath, paintJob, dataFolder);
+    return renderCarIcon(*renderer, shapePath, paintJob, dataFolder, shapeLoaded);
+}
+
+ImageBuffer* renderCarIcon(std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder) {
+    bool shapeLoaded = false;
+    return renderCarIcon(shapePath, paintJob, dataFolder, shapeLoaded);
 }

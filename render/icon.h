@@ -17,6 +17,12 @@ ImageBuffer* renderCarIcon(std::string_view shapePath, std::int8_t paintJob, std
 // The same on a given renderer.
 ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
                            std::string_view dataFolder);
+// The same, telling in shapeLoaded whether the file gave a shape: false when it
+// cannot be opened or holds no "car1" that fits, and the icon is then empty.
+ImageBuffer* renderCarIcon(std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder,
+                           bool& shapeLoaded);
+ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
+                           std::string_view dataFolder, bool& shapeLoaded);
 
 // Reduces each 8 x 8 block of a 32-bit image of at least 480 x 320 to one
 // pixel of a new 60 x 40 image: colour sums over 64, alpha 255 - 4 x key

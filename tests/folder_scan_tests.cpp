@@ -166,12 +166,10 @@ TEST(ScanCarFolder, NinthFileIsLeftOutButItsKindIsStillSet) {
     ASSERT_EQ(order.size(), 9u);
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(car.files[i], order[static_cast<std::size_t>(i - 1)]);
     // Whichever file came ninth, every kind field names its file, and of the
-    // two shapes the later one.
+    // two shapes the unpacked one, wherever it was listed.
     EXPECT_EQ(car.resFile, "CARABCD.RES");
     EXPECT_EQ(car.ccfFile, "CARABCD.CCF");
-    const auto shape3sh = std::find(order.begin(), order.end(), "STABCD.3SH");
-    const auto shapeP3s = std::find(order.begin(), order.end(), "STABCD.P3S");
-    EXPECT_EQ(car.shapeFile, shape3sh > shapeP3s ? "STABCD.3SH" : "STABCD.P3S");
+    EXPECT_EQ(car.shapeFile, "STABCD.3SH");
 }
 
 TEST(LoadPane, GameFolderAndGarageFromGeneratedCars) {

@@ -9,16 +9,25 @@
 #include <string>
 
 #include "image/tga.h"
+#include "manager/folder_scan.h"
 #include "manager/icon_cache.h"
 #include "manager/manager.h"
+#include "platform/common/text_rules.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
 #include "tools/shape_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// True when there is no icon; an icon that came is destroyed.
+bool noIcon(ImageBuffer* icon) {
+    destroyImage(icon);
+    return icon == nullptr;
+}
 
 int opaquePixels(const ImageBuffer* icon) {
     const ImageInfo info = imageInfo(icon);
@@ -135,6 +144,32 @@ TEST_F(IconCacheTest, AnIconThatCannotBeStoredLeavesTheCachedOneOrNone) {
     EXPECT_TRUE(fs::exists(iconPath()));
 }
 
+TEST_F(IconCacheTest, WithoutTheIconFolderIconsAreRenderedAndNothingIsStored) {
+    fs::remove_all(data + "/icons");
+    EXPECT_FALSE(iconFolderExists(manager));
+    ImageBuffer* icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(opaquePixels(icon), 100);
+    destroyImage(icon);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << "only defmat.txt";
+
+    // A repaint's one answer counts for its rows: told that the folder is
+    // missing, a row neither reads nor replaces the icon that is there.
+    fs::create_directory(data + "/ICONS");
+    EXPECT_TRUE(iconFolderExists(manager));
+    writeCachedIcon(0xFF123456);
+    for (const std::uint8_t force : {0, 0xFF}) {
+        icon = carIcon(manager, car, force, 1, false);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(getPixel(icon, 30, 20), 0xFF123456u);
+        destroyImage(icon);
+    }
+    icon = carIcon(manager, car, 0, 1, true);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(getPixel(icon, 30, 20), 0xFF123456u) << "the cached file is still the old one";
+    destroyImage(icon);
+}
+
 TEST_F(IconCacheTest, UnreadableCachedIconGivesNoIconAndNoRender) {
     std::ofstream(iconPath(), std::ios::binary) << "not a picture";
     EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
@@ -217,6 +252,87 @@ TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
     manager.settings.stunpackCommand = "true";
 #endif
     EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
+    EXPECT_FALSE(fs::exists(iconPath()));
+}
+
+TEST_F(IconCacheTest, ACarWithBothShapesIsDrawnFromTheUnpackedOneWithoutAnUnpacker) {
+    // Several cars, so that some list the packed shape after the unpacked one
+    // whatever order the folder gives.
+    const char* const ids[] = {"ABCD", "KLMN", "QRST", "WXYZ", "EFGH", "IJKL"};
+    for (const char* id : ids) {
+        if (std::string(id) != "ABCD") {
+            ASSERT_FALSE(writeCarShapeFile(garage, id, makeCarShape(9)).empty());
+        }
+        std::ofstream(garage + "/ST" + id + ".P3S", std::ios::binary) << "packed";
+    }
+    manager.settings.stunpackCommand = "";
+    loadPane(manager, 1, garageKind, 1);
+    ASSERT_EQ(manager.carLists[1].count, 6);
+    for (int i = 1; i <= 6; ++i) {
+        const CarEntry& listed = manager.carLists[1].cars[i];
+        EXPECT_EQ(lowerCase(listed.shapeFile), "st" + listed.id + ".3sh");
+        ImageBuffer* icon = carIcon(manager, listed, 0xFF, 1);
+        ASSERT_NE(icon, nullptr) << listed.id;
+        EXPECT_GT(opaquePixels(icon), 100) << listed.id;
+        destroyImage(icon);
+    }
+}
+
+// A stand-in unpacker that counts its runs in runs.txt beside it and writes
+// `output` (a shell word) as the unpacked file, or nothing for "".
+std::string countingUnpacker(const ScratchFolder& scratch, const std::string& output) {
+    const std::string unpacker = scratch.path() + "/count.sh";
+    std::ofstream(unpacker) << "#!/bin/sh\necho run >> '" << scratch.path() << "/runs.txt'\n"
+                            << (output.empty() ? "" : "cp " + output + " \"$2\"\n");
+    fs::permissions(unpacker, fs::perms::owner_all);
+    return unpacker;
+}
+
+int unpackerRuns(const ScratchFolder& scratch) {
+    std::ifstream runs(scratch.path() + "/runs.txt");
+    int count = 0;
+    for (std::string line; std::getline(runs, line);) ++count;
+    return count;
+}
+
+TEST_F(IconCacheTest, AShapeThatCannotBeLoadedIsNotCachedAsAnEmptyIcon) {
+    // No "car1" in an unpacked shape, and an unpacker that copies the packed
+    // file unchanged: neither is a shape, so neither becomes a transparent icon.
+    ASSERT_TRUE(writeResourceFile(garage + "/STABCD.3SH", {{"car0", {1, 2, 3, 4}}}));
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0xFF, 1)));
+    EXPECT_FALSE(fs::exists(iconPath()));
+
+    std::ofstream(garage + "/STABCD.P3S", std::ios::binary) << "\x10\x27packed bytes";
+    car.shapeFile = "STABCD.P3S";
+    const std::string work = scratch.folder("work");
+    CurrentFolder here(work);
+    manager.settings.stunpackCommand = countingUnpacker(scratch, "\"$1\"");
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+    EXPECT_FALSE(fs::exists(iconPath()));
+    EXPECT_FALSE(fs::exists(work + "/temp.3sh"));
+    EXPECT_EQ(unpackerRuns(scratch), 1);
+}
+
+TEST_F(IconCacheTest, AFailedUnpackerRunsOncePerCarUntilForced) {
+    fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
+    car.shapeFile = "STABCD.P3S";
+    CarEntry other = car;
+    other.id = "wxyz";
+    other.shapeFile = "STWXYZ.P3S";
+    fs::copy_file(garage + "/STABCD.P3S", garage + "/STWXYZ.P3S");
+    CurrentFolder here(scratch.folder("work"));
+    manager.settings.stunpackCommand = countingUnpacker(scratch, "");
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+        EXPECT_TRUE(noIcon(carIcon(manager, other, 0, 1)));
+    }
+    EXPECT_EQ(unpackerRuns(scratch), 2) << "once for each car";
+    // Ctrl+F asks for this car on purpose: the unpacker gets another try.
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0xFF, 2)));
+    EXPECT_EQ(unpackerRuns(scratch), 3);
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+    EXPECT_EQ(unpackerRuns(scratch), 3);
     EXPECT_FALSE(fs::exists(iconPath()));
 }
 

@@ -301,10 +301,14 @@ TEST_F(Icon, NoShapeGivesAFullyTransparentIcon) {
     empty.vertices = {{0, 0, 0}, {10, 10, 10}};
     const std::string withoutCar1 = writeBytes(temp.file("other.3sh"), encodeResourceFile({{"car0", shape}, {"CAR1", shape}}));
     const std::string noPrimitives = writeBytes(temp.file("empty.3sh"), encodeResourceFile({{"car1", encodeShape(empty)}}));
-    for (const std::string& path : {withoutCar1, noPrimitives, temp.file("missing.3sh")}) {
+    // Only the shape without primitives counts as loaded.
+    for (const auto& [path, loads] :
+         {std::pair{withoutCar1, false}, {noPrimitives, true}, {temp.file("missing.3sh"), false}}) {
         auto r = freshRenderer();
-        const ImagePtr icon(renderCarIcon(*r, path, 1, dataFolder()));
+        bool shapeLoaded = !loads;
+        const ImagePtr icon(renderCarIcon(*r, path, 1, dataFolder(), shapeLoaded));
         ASSERT_NE(icon, nullptr) << path;
+        EXPECT_EQ(shapeLoaded, loads) << path;
         EXPECT_EQ(imageInfo(icon.get()).width, 60);
         for (const Argb32 pixel : iconPixels(icon.get())) ASSERT_EQ(pixel, 0u) << path;
     }
