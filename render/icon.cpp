@@ -46,8 +46,8 @@ ImageBuffer* downsampleIcon(const ImageBuffer* source) {
     return icon;
 }
 
-ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
-                           std::string_view dataFolder, bool& shapeLoaded) {
+ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
+                            std::string_view dataFolder, bool& shapeLoaded) {
     shapeLoaded = false;
     r.renderTarget = createImage(renderWidth, renderHeight);
     if (r.renderTarget == nullptr) return nullptr;
@@ -67,9 +67,19 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
     r.camera.z = iconCameraZ;
     r.camera.pitch = iconCameraPitch;
     renderScene(r);
-    ImageBuffer* icon = downsampleIcon(r.renderTarget);
-    destroyImage(r.renderTarget);
+    setClip(callersClip.left, callersClip.top, callersClip.right, callersClip.bottom);
+    ImageBuffer* frame = r.renderTarget;
     r.renderTarget = nullptr;
+    return frame;
+}
+
+ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
+                           std::string_view dataFolder, bool& shapeLoaded) {
+    const ClipBounds callersClip = currentClip();
+    resetClip();
+    ImageBuffer* frame = renderCarFrame(r, shapePath, paintJob, dataFolder, shapeLoaded);
+    ImageBuffer* icon = downsampleIcon(frame);
+    destroyImage(frame);
     setClip(callersClip.left, callersClip.top, callersClip.right, callersClip.bottom);
     return icon;
 }
