@@ -34,60 +34,92 @@ void cullBackFaces(Renderer& r) {
 
 namespace {
 
-struct DepthRange {
-    double far = 0, near = 0, mid = 0;
+// What the sort compares of a primitive: its depth range and layer, kept
+// apart from the records, which move only once, after the sort.
+struct DepthKeys {
+    std::vector<double> far, near, mid;  // mid is |far + near|
+    std::vector<std::int8_t> layer;
+    explicit DepthKeys(std::size_t count) : far(count), near(count), mid(count), layer(count) {}
 };
 
-DepthRange depthRangeOf(const Renderer& r, const Primitive& p) {
+void setDepthKeys(const Renderer& r, int i, DepthKeys& keys) {
+    const Primitive& p = r.workPrimitives[i];
     auto depth = [&](int k) { return r.workVertices[p.vertexIndex[k]].z; };
-    DepthRange d;
+    double far = 0, near = 0;
     switch (p.type) {
         case primitiveTriangle:
-            d.far = std::max({depth(0), depth(1), depth(2)});
-            d.near = std::min({depth(0), depth(1), depth(2)});
+            far = std::max({depth(0), depth(1), depth(2)});
+            near = std::min({depth(0), depth(1), depth(2)});
             break;
         case primitiveLine:
-            d.far = std::max(depth(0), depth(1));
-            d.near = std::min(depth(0), depth(1));
+            far = std::max(depth(0), depth(1));
+            near = std::min(depth(0), depth(1));
             break;
         case primitivePoint:
         case primitiveSphere:
-            d.far = d.near = depth(0);
+            far = near = depth(0);
             break;
         case primitiveWheel:
-            d.far = std::max(depth(0), depth(3));
-            d.near = std::min(depth(0), depth(3));
+            far = std::max(depth(0), depth(3));
+            near = std::min(depth(0), depth(3));
             break;
         default:
             break;
     }
-    d.mid = std::fabs(d.far + d.near);
-    return d;
+    keys.far[i] = far;
+    keys.near[i] = near;
+    keys.mid[i] = std::fabs(far + near);
+    keys.layer[i] = p.layer;
 }
 
-bool mustExchange(const DepthRange& a, const DepthRange& b, std::int8_t layerA, std::int8_t layerB) {
-    if (a.far < b.near) return true;
-    if (b.far >= a.near) return layerA == layerB ? a.mid < b.mid : layerA > layerB;
-    return false;
+// Whether primitive a, just before b, must change places with it. Evaluated
+// whole, without branches: which way it goes is different for every pair.
+bool mustExchange(const DepthKeys& keys, int a, int b) {
+    const bool nearer = keys.far[a] < keys.near[b];
+    const bool overlap = keys.far[b] >= keys.near[a];
+    const bool sameLayer = keys.layer[a] == keys.layer[b];
+    const bool byMid = keys.mid[a] < keys.mid[b];
+    const bool byLayer = keys.layer[a] > keys.layer[b];
+    return nearer | (overlap & ((sameLayer & byMid) | (!sameLayer & byLayer)));
 }
 
 }  // namespace
 
 void sortPrimitives(Renderer& r) {
     const int count = r.workPrimitiveCount;
-    std::vector<DepthRange> range(static_cast<std::size_t>(count) + 1);
-    for (int i = 1; i <= count; ++i) range[i] = depthRangeOf(r, r.workPrimitives[i]);
+    if (count < 2) return;
+    DepthKeys keys(static_cast<std::size_t>(count) + 1);
+    std::vector<std::int16_t> order(static_cast<std::size_t>(count) + 1);
+    for (int i = 1; i <= count; ++i) {
+        setDepthKeys(r, i, keys);
+        order[i] = static_cast<std::int16_t>(i);
+    }
+    // A pass carries one primitive along as long as it exchanges. Behind a
+    // pass's last exchange, at position p, every pair from p + 1 on was
+    // compared as it now stands and left alone; so once the next pass leaves
+    // a pair at p or later alone, it would leave all the rest alone too, and
+    // it ends there with the same exchanges a whole pass makes.
+    int settledFrom = count;  // the last pass's last exchange; no pair at first
     // The comparison is not transitive, so a hostile list could cycle for
     // ever; a consistently ordered one settles within `count` passes.
     for (int pass = 0; pass < count; ++pass) {
-        bool exchanged = false;
-        for (int i = 1; i <= count - 1; ++i) {
-            if (!mustExchange(range[i], range[i + 1], r.workPrimitives[i].layer, r.workPrimitives[i + 1].layer))
-                continue;
-            std::swap(r.workPrimitives[i], r.workPrimitives[i + 1]);
-            std::swap(range[i], range[i + 1]);
-            exchanged = true;
+        int lastExchange = 0;
+        int carried = order[1];
+        int i = 1;
+        for (; i <= count - 1; ++i) {
+            const int next = order[i + 1];
+            const bool exchange = mustExchange(keys, carried, next);
+            if (!exchange && i >= settledFrom) break;
+            order[i] = static_cast<std::int16_t>(exchange ? next : carried);
+            carried = exchange ? carried : next;
+            lastExchange = exchange ? i : lastExchange;
         }
-        if (!exchanged) break;
+        order[i] = static_cast<std::int16_t>(carried);
+        if (lastExchange == 0) break;
+        settledFrom = lastExchange;
     }
+    // The records follow their order once.
+    std::vector<Primitive> sorted(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) sorted[static_cast<std::size_t>(i - 1)] = r.workPrimitives[order[i]];
+    std::copy(sorted.begin(), sorted.end(), r.workPrimitives.begin() + 1);
 }

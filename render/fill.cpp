@@ -35,7 +35,52 @@ bool spanStyle(std::uint8_t pattern, int y, int xl, std::uint16_t& style) {
     }
 }
 
-void fill(ImageBuffer* target, Corner v1, Corner v2, Corner v3, Argb32 colour, std::uint8_t pattern) {
+// Where the spans of one fill go: straight into the rows of a 32-bit target,
+// within the clip and the target's bounds; through drawLine for the screen and
+// other depths (no pixels then).
+struct SpanTarget {
+    ImageBuffer* image = nullptr;
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+SpanTarget spanTargetOf(ImageBuffer* target) {
+    SpanTarget t;
+    t.image = target;
+    const ImageInfo info = imageInfo(target);
+    if (info.bytesPerPixel != 4 || info.pixels == nullptr) return t;
+    const ClipBounds clip = currentClip();
+    t.pixels = info.pixels;
+    t.pitch = info.pitch;
+    t.left = std::max(clip.left, 0);
+    t.top = std::max(clip.top, 0);
+    t.right = std::min(clip.right, info.width - 1);
+    t.bottom = std::min(clip.bottom, info.height - 1);
+    return t;
+}
+
+// The pixels drawLine would set for the row from xl to xr: bit 15 of the style
+// for xl, the following bits for the pixels on toward xr.
+void drawSpan(const SpanTarget& t, int xl, int xr, int y, Argb32 colour, std::uint16_t style) {
+    if (t.pixels == nullptr) {
+        drawLine(t.image, xl, y, xr, y, colour, style);
+        return;
+    }
+    if (y < t.top || y > t.bottom) return;
+    const int low = std::max(std::min(xl, xr), t.left), high = std::min(std::max(xl, xr), t.right);
+    if (low > high) return;
+    auto* row = reinterpret_cast<std::uint32_t*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch);
+    if (style == solidStyle) {
+        std::fill(row + low, row + high + 1, colour);
+        return;
+    }
+    const int direction = xl <= xr ? 1 : -1;
+    for (int x = low; x <= high; ++x)
+        if ((style >> (15 - (((x - xl) * direction) & 15))) & 1) row[x] = colour;
+}
+
+void fill(const SpanTarget& target, Corner v1, Corner v2, Corner v3, Argb32 colour, std::uint8_t pattern) {
     if (pattern == patternTrans) return;
     if (v2.y < v1.y) std::swap(v1, v2);
     if (v3.y < v2.y) std::swap(v2, v3);
@@ -76,17 +121,16 @@ void fill(ImageBuffer* target, Corner v1, Corner v2, Corner v3, Argb32 colour, s
             const int xl = left < 0 ? 0 : left >> 8;
             const int xr = (right >> 8) < renderWidth ? right >> 8 : renderWidth - 1;
             std::uint16_t style = solidStyle;
-            if ((xl != 0 || xr != 0) && spanStyle(pattern, y, xl, style))
-                drawLine(target, xl, y, xr, y, colour, style);
+            if ((xl != 0 || xr != 0) && spanStyle(pattern, y, xl, style)) drawSpan(target, xl, xr, y, colour, style);
         }
         if (y >= v3.y || y >= renderHeight - 1) break;
         left += leftStep;
         right += rightStep;
     }
     if (pattern == patternNone) {
-        drawLine(target, v1.x, v1.y, v2.x, v2.y, colour);
-        drawLine(target, v2.x, v2.y, v3.x, v3.y, colour);
-        drawLine(target, v3.x, v3.y, v1.x, v1.y, colour);
+        drawLine(target.image, v1.x, v1.y, v2.x, v2.y, colour);
+        drawLine(target.image, v2.x, v2.y, v3.x, v3.y, colour);
+        drawLine(target.image, v3.x, v3.y, v1.x, v1.y, colour);
     }
 }
 
@@ -120,13 +164,13 @@ void drawTriangle(Renderer& r, const Primitive& p, const Vertex& a, const Vertex
 
 void fillTriangle(ImageBuffer* target, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                   std::int16_t x3, std::int16_t y3, Argb32 colour) {
-    fill(target, {x1, y1}, {x2, y2}, {x3, y3}, colour, patternNone);
+    fill(spanTargetOf(target), {x1, y1}, {x2, y2}, {x3, y3}, colour, patternNone);
 }
 
 void fillTrianglePattern(ImageBuffer* target, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                          std::int16_t x3, std::int16_t y3, Argb32 colour, std::uint8_t pattern) {
     if (pattern == patternNone) return;  // not a material pattern
-    fill(target, {x1, y1}, {x2, y2}, {x3, y3}, colour, pattern);
+    fill(spanTargetOf(target), {x1, y1}, {x2, y2}, {x3, y3}, colour, pattern);
 }
 
 void drawPrimitives(Renderer& r) {

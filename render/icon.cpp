@@ -2,7 +2,8 @@
 // scene at 480 x 320 and reduces it to a 60 x 40 icon with coverage alpha.
 #include "render/icon.h"
 
-#include <cstring>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "render/pipeline.h"
@@ -22,25 +23,37 @@ ImageBuffer* downsampleIcon(const ImageBuffer* source) {
     if (info.bytesPerPixel != 4 || info.width < renderWidth || info.height < renderHeight) return nullptr;
     ImageBuffer* icon = createImage(iconWidth, iconHeight);
     if (icon == nullptr) return nullptr;
+    const ImageInfo out = imageInfo(icon);
+    // Row by row: each source row adds to the sums of the 60 blocks it crosses.
+    struct Block {
+        std::uint32_t red, green, blue, keys;
+    };
+    std::array<Block, iconWidth> blocks;
     for (int y = 0; y < iconHeight; ++y) {
-        for (int x = 0; x < iconWidth; ++x) {
-            std::uint32_t red = 0, green = 0, blue = 0, keys = 0;
-            for (int dy = 0; dy < blockSize; ++dy) {
-                const std::uint8_t* row = info.pixels + static_cast<std::size_t>(blockSize * y + dy) * info.pitch;
+        blocks.fill({0, 0, 0, 0});
+        for (int dy = 0; dy < blockSize; ++dy) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                info.pixels + static_cast<std::size_t>(blockSize * y + dy) * info.pitch);
+            for (int x = 0; x < iconWidth; ++x) {
+                Block& block = blocks[static_cast<std::size_t>(x)];
+                // Without branches: key pixels add nothing but their count.
                 for (int dx = 0; dx < blockSize; ++dx) {
-                    Argb32 pixel;
-                    std::memcpy(&pixel, row + 4 * static_cast<std::size_t>(blockSize * x + dx), 4);
-                    if ((pixel & 0xFFFFFF) == (keyColour & 0xFFFFFF)) {
-                        ++keys;
-                        continue;
-                    }
-                    red += (pixel >> 16) & 0xFF;
-                    green += (pixel >> 8) & 0xFF;
-                    blue += pixel & 0xFF;
+                    const Argb32 pixel = row[blockSize * x + dx];
+                    const std::uint32_t key = (pixel & 0xFFFFFF) == (keyColour & 0xFFFFFF) ? 1 : 0;
+                    const std::uint32_t kept = pixel & (key - 1);
+                    block.keys += key;
+                    block.red += (kept >> 16) & 0xFF;
+                    block.green += (kept >> 8) & 0xFF;
+                    block.blue += kept & 0xFF;
                 }
             }
-            const std::uint32_t alpha = keys == 64 ? 0 : 255 - 4 * keys;
-            setPixel(icon, x, y, (alpha << 24) | ((red >> 6) << 16) | ((green >> 6) << 8) | (blue >> 6));
+        }
+        // Written straight into the new icon: no clip of the caller's applies to it.
+        auto* iconRow = reinterpret_cast<std::uint32_t*>(out.pixels + static_cast<std::size_t>(y) * out.pitch);
+        for (int x = 0; x < iconWidth; ++x) {
+            const Block& block = blocks[static_cast<std::size_t>(x)];
+            const std::uint32_t alpha = block.keys == 64 ? 0 : 255 - 4 * block.keys;
+            iconRow[x] = (alpha << 24) | ((block.red >> 6) << 16) | ((block.green >> 6) << 8) | (block.blue >> 6);
         }
     }
     return icon;
@@ -75,12 +88,9 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
 
 ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
                            std::string_view dataFolder, bool& shapeLoaded) {
-    const ClipBounds callersClip = currentClip();
-    resetClip();
     ImageBuffer* frame = renderCarFrame(r, shapePath, paintJob, dataFolder, shapeLoaded);
     ImageBuffer* icon = downsampleIcon(frame);
     destroyImage(frame);
-    setClip(callersClip.left, callersClip.top, callersClip.right, callersClip.bottom);
     return icon;
 }
 

@@ -1,6 +1,8 @@
 // One frame: the objects ordered far to near, the view matrix from the camera,
 // the cleared target and every near-enough object through the pipeline.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "render/pipeline.h"
@@ -55,7 +57,21 @@ void sortObjects(Renderer& r) {
     sortByDistance(r, r.viewerObjects.data(), r.viewerObjectCount);
 }
 
-void clearTarget(Renderer& r) { fillBox(r.renderTarget, 0, 0, renderWidth - 1, renderHeight - 1, keyColour); }
+void clearTarget(Renderer& r) {
+    const ImageInfo info = imageInfo(r.renderTarget);
+    const ClipBounds clip = currentClip();
+    const bool wholeTarget = clip.left <= 0 && clip.top <= 0 && clip.right >= renderWidth - 1 &&
+                             clip.bottom >= renderHeight - 1 && info.width >= renderWidth && info.height >= renderHeight;
+    if (info.bytesPerPixel != 4 || !wholeTarget) {
+        fillBox(r.renderTarget, 0, 0, renderWidth - 1, renderHeight - 1, keyColour);
+        return;
+    }
+    // One row filled, then copied to the others.
+    auto* first = reinterpret_cast<std::uint32_t*>(info.pixels);
+    std::fill(first, first + renderWidth, keyColour);
+    for (int y = 1; y < renderHeight; ++y)
+        std::memcpy(info.pixels + static_cast<std::ptrdiff_t>(y) * info.pitch, first, renderWidth * sizeof(Argb32));
+}
 
 void renderScene(Renderer& r) {
     sortObjects(r);

@@ -131,6 +131,37 @@ TEST_F(Drawing, ClippedLinesKeepTheirPixelsAndStylePhase) {
     }
 }
 
+TEST_F(Drawing, LinesOfEverySlopeStepByTheRoundingRule) {
+    // Step i of a line lies at major start + i and minor start +
+    // floor((2 i dMinor + dMajor) / (2 dMajor)), worked out here on its own
+    // for every end point around (20, 20), unclipped and with the line's
+    // first steps cut off by a clip.
+    ImagePtr image(createImage(48, 48, paper, 32));
+    for (const bool clipped : {false, true})
+        for (int x2 = 0; x2 < 41; ++x2)
+            for (int y2 = 0; y2 < 41; ++y2) {
+                fillBox(image.get(), 0, 0, 47, 47, paper);
+                // The clip leaves out the square of 7 around the start.
+                const int left = x2 < 20 ? 0 : 23, right = x2 < 20 ? 17 : 47;
+                const int top = y2 < 20 ? 0 : 23, bottom = y2 < 20 ? 17 : 47;
+                if (clipped) setClip(left, top, right, bottom);
+                drawLine(image.get(), 20, 20, x2, y2, ink);
+                resetClip();
+                std::vector<std::string> expected(48, std::string(48, '.'));
+                const int dx = std::abs(x2 - 20), dy = std::abs(y2 - 20);
+                const bool xMajor = dx >= dy;
+                const int steps = std::max(dx, dy), dMajor = std::max(steps, 1), dMinor = xMajor ? dy : dx;
+                for (int i = 0; i <= steps; ++i) {
+                    const int minor = (2 * i * dMinor + dMajor) / (2 * dMajor);
+                    const int along = xMajor ? (x2 < 20 ? -i : i) : (y2 < 20 ? -i : i);
+                    const int across = xMajor ? (y2 < 20 ? -minor : minor) : (x2 < 20 ? -minor : minor);
+                    const int x = 20 + (xMajor ? along : across), y = 20 + (xMajor ? across : along);
+                    if (!clipped || (x >= left && x <= right && y >= top && y <= bottom)) expected[y][x] = '#';
+                }
+                ASSERT_EQ(rows(image.get(), 0, 47, 0, 47), expected) << "to " << x2 << "," << y2 << " clipped " << clipped;
+            }
+}
+
 TEST_F(Drawing, RealCoordinatesRoundHalvesAwayFromZero) {
     const std::pair<double, int> cases[] = {{2.5, 3}, {2.49, 2}, {0.5, 1}, {3.5, 4}, {4.51, 5}};
     for (const auto& [value, pixel] : cases) {

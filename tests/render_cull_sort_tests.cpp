@@ -14,7 +14,7 @@ struct Ranged {
 };
 
 // One line per range, tagged by its material (1, 2, ...); the tags in list order after sorting.
-std::vector<int> sortRanges(std::initializer_list<Ranged> ranges) {
+std::vector<int> sortRanges(const std::vector<Ranged>& ranges) {
     auto r = freshRenderer();
     r->workVertexCount = 0;
     r->workPrimitiveCount = 0;
@@ -153,4 +153,40 @@ TEST(SortPrimitives, EndsOnAListThatWouldCycle) {
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(SortPrimitives, EndsWithTheOrderOfWholePasses) {
+    // Plain whole passes by the rule, up to one pass per primitive, against the
+    // sort, on lists of overlapping ranges and mixed layers (cycles included).
+    std::uint32_t seed = 99;
+    auto next = [&seed](int high) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high + 1));
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int count = 1 + next(60);
+        std::vector<Ranged> ranges;
+        for (int i = 0; i < count; ++i) {
+            const double near = next(40) / 4.0;
+            ranges.push_back({near, near + next(12) / 4.0, round % 2 == 0 ? 0 : next(3) - 1});
+        }
+        std::vector<int> expected(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+        auto exchange = [&](int a, int b) {
+            const Ranged &x = ranges[static_cast<std::size_t>(a - 1)], &y = ranges[static_cast<std::size_t>(b - 1)];
+            if (x.far < y.near) return true;
+            if (y.far < x.near) return false;
+            return x.layer == y.layer ? std::abs(x.far + x.near) < std::abs(y.far + y.near) : x.layer > y.layer;
+        };
+        for (int pass = 0; pass < count; ++pass) {
+            bool exchanged = false;
+            for (std::size_t i = 0; i + 1 < expected.size(); ++i)
+                if (exchange(expected[i], expected[i + 1])) {
+                    std::swap(expected[i], expected[i + 1]);
+                    exchanged = true;
+                }
+            if (!exchanged) break;
+        }
+        ASSERT_EQ(sortRanges(ranges), expected) << "round " << round;
+    }
 }

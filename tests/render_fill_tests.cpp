@@ -191,6 +191,45 @@ TEST_F(Fill, GrateAndIgrateCoverTheRowsExactlyOnce) {
     EXPECT_EQ(rows, 131 - 10 + 1);
 }
 
+TEST_F(Fill, SpansIntoAnImageSetThePixelsOfLinesOnTheScreen) {
+    // Spans go straight into a 32-bit image's rows, and through drawLine on the
+    // screen: both must give the same pixels for every pattern, with and
+    // without a clip that cuts spans at either end, and for the spans whose
+    // edges have crossed (drawn from right to left).
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int low, int high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high - low + 1));
+    };
+    struct Clip {
+        int left, top, right, bottom;
+    };
+    const Clip clips[] = {{-1000, -1000, 1000, 1000}, {37, 21, 301, 250}, {3, 0, 4, 319}};
+    for (int round = 0; round < 300; ++round) {
+        // First a flat top whose edges cross on row 98 (span 1 to 0), then at random.
+        std::int16_t c[6] = {100, 10, 101, 10, -32, 127};
+        for (int k = 0; k < 6 && round > 0; k += 2) {
+            c[k] = static_cast<std::int16_t>(next(-60, 540));
+            c[k + 1] = static_cast<std::int16_t>(next(-40, 360));
+        }
+        if (round % 3 == 0) c[3] = c[1];  // flat top or bottom, where the edges may cross
+        const auto pattern = static_cast<std::uint8_t>(round == 0 ? patternGrill : round % 8);
+        const Clip& clip = clips[round % 3];
+        fillBox(target.get(), 0, 0, renderWidth - 1, renderHeight - 1, keyColour);
+        fillBox(nullptr, 0, 0, screenWidth() - 1, screenHeight() - 1, keyColour);
+        setClip(clip.left, clip.top, clip.right, clip.bottom);
+        for (ImageBuffer* on : {target.get(), static_cast<ImageBuffer*>(nullptr)}) {
+            if (pattern == patternSolid) fillTriangle(on, c[0], c[1], c[2], c[3], c[4], c[5], green);
+            else fillTrianglePattern(on, c[0], c[1], c[2], c[3], c[4], c[5], green, pattern);
+        }
+        resetClip();
+        for (int y = 0; y < renderHeight; ++y)
+            for (int x = 0; x < renderWidth; ++x)
+                ASSERT_EQ(getPixel(target.get(), x, y), getPixel(nullptr, x, y))
+                    << "round " << round << " pattern " << int(pattern) << " at " << x << "," << y;
+    }
+}
+
 TEST_F(Draw, PointsLinesAndDiscsUseShadeZero) {
     setWorkVertices(*r, {{100, 100, 2.0}, {110, 100, 2.0}, {300, 50, 1}, {320, 50, 1}, {200, 200, 1}, {206, 200, 9}});
     Primitive point = primitiveOf(primitivePoint, {3}, 1);

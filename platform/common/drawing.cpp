@@ -25,7 +25,9 @@ bool styleBit(std::uint16_t style, long long step) {
 
 // Step i of the line lies at major = start + i along the longer axis and
 // minor = start + floor((2 i dMinor + dMajor) / (2 dMajor)) along the other,
-// so the steps inside the clip can be found without walking the others.
+// so the steps inside the clip can be found without walking the others. From
+// the first of them on, that quotient is carried along with its remainder:
+// each step adds 2 dMinor, which carries at most once as dMinor <= dMajor.
 void plotLine(ImageBuffer& image, long long x1, long long y1, long long x2, long long y2, Argb32 colour,
               std::uint16_t style) {
     const PixelRect rect = drawableRect(image);
@@ -42,12 +44,22 @@ void plotLine(ImageBuffer& image, long long x1, long long y1, long long x2, long
     long long last = majorSign > 0 ? high - majorStart : majorStart - low;
     first = std::max(first, 0LL);
     last = std::min(last, steps);
+    if (first > last) return;
+    const long long denominator = 2 * dMajor, stepNumerator = 2 * dMinor;
+    const long long numerator = first * stepNumerator + dMajor;
+    long long offset = numerator / denominator, remainder = numerator % denominator;
     for (long long i = first; i <= last; ++i) {
-        if (!styleBit(style, i)) continue;
-        const long long major = majorStart + majorSign * i;
-        const long long minor = minorStart + minorSign * ((2 * i * dMinor + dMajor) / (2 * dMajor));
-        const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (rect.contains(x, y)) storePixel(image, static_cast<int>(x), static_cast<int>(y), colour);
+        if (styleBit(style, i)) {
+            const long long major = majorStart + majorSign * i;
+            const long long minor = minorStart + minorSign * offset;
+            const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+            if (rect.contains(x, y)) storePixel(image, static_cast<int>(x), static_cast<int>(y), colour);
+        }
+        remainder += stepNumerator;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++offset;
+        }
     }
 }
 
