@@ -1,19 +1,19 @@
-// loadPane of a 300-car folder (2,400 files) against the floor of listing that
-// folder and reading the 300 "gnam" names with plain POSIX calls, and loadPane
-// of a 300-id group of the same cars.
+// loadPane of a folder of 300 cars with author files (2,400 files), side by
+// side with the least system-call floor: one listing, and each resource and
+// author file opened relative to the folder and read with one call. Also
+// loadPane of a 300-id group of the same cars, and the parts of a folder load.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "manager/car_author.h"
+#include "bench/side_by_side.h"
+#include "manager/car_list.h"
 #include "manager/folder_scan.h"
 #include "platform/platform.h"
 #include "tools/sample_cars.h"
@@ -36,7 +36,8 @@ struct BigFolder {
             for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
             for (const std::string& name : {"ST" + upper + ".P3S", "STDA" + upper + ".PVS", "STDB" + upper + ".PVS"})
                 std::ofstream(folder + "/" + name, std::ios::binary) << "x";
-            ids += (ids.empty() ? "" : ",") + car.id;
+            if (!ids.empty()) ids += ',';
+            ids += car.id;
         }
     }
 };
@@ -54,73 +55,42 @@ std::unique_ptr<Manager> benchManager() {
     return manager;
 }
 
-// The name in "gnam" with the fewest calls: one open, three reads, a close.
-std::string posixCarName(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return "";
-    std::uint8_t header[38] = {};
-    std::string name;
-    if (pread(fd, header, sizeof header, 0) > 0) {
-        const int n = static_cast<std::int16_t>(header[4] | header[5] << 8);
-        int slot = 0;
-        for (int i = 0; i < 8; ++i)
-            if (std::memcmp(header + 6 + 4 * i, "gnam", 4) == 0) {
-                slot = i;
-                break;
-            }
-        std::uint8_t offset[4] = {};
-        pread(fd, offset, 4, 6 + 4 * n + 4 * slot);
-        const std::uint32_t at = offset[0] | offset[1] << 8 | offset[2] << 16 | static_cast<std::uint32_t>(offset[3]) << 24;
-        char data[40] = {};
-        pread(fd, data, sizeof data, 6 + 8 * n + at);
-        name.assign(data, strnlen(data, sizeof data));
-    }
-    close(fd);
-    return name;
+bool endsWithIgnoringCase(const char* name, std::size_t length, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return length >= n && strncasecmp(name + length - n, suffix, n) == 0;
 }
 
-void posixFloor(benchmark::State& state) {
-    const std::string& folder = bigFolder().folder;
-    for (auto _ : state) {
-        int names = 0;
-        DIR* entries = opendir(folder.c_str());
-        while (const dirent* entry = readdir(entries)) {
-            const std::size_t length = std::strlen(entry->d_name);
-            if (length == 11 && strncasecmp(entry->d_name, "car", 3) == 0 &&
-                strncasecmp(entry->d_name + 7, ".res", 4) == 0) {
-                benchmark::DoNotOptimize(posixCarName(folder + "/" + entry->d_name));
-                ++names;
-            }
-        }
-        closedir(entries);
-        if (names != 300) state.SkipWithError("expected 300 resource files");
+// The floor: one listing; every CAR*.RES and CAR*.CCF opened relative to the
+// folder and read once (a resource file's first 4 KiB, an author file whole).
+void floorLoad(const std::string& folder, int& filesRead) {
+    filesRead = 0;
+    char buffer[8192];
+    DIR* entries = opendir(folder.c_str());
+    if (!entries) return;
+    while (const dirent* entry = readdir(entries)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (strncasecmp(entry->d_name, "car", 3) != 0) continue;
+        const bool resource = endsWithIgnoringCase(entry->d_name, length, ".res");
+        if (!resource && !endsWithIgnoringCase(entry->d_name, length, ".ccf")) continue;
+        const int fd = openat(dirfd(entries), entry->d_name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        benchmark::DoNotOptimize(read(fd, buffer, resource ? 4096 : sizeof buffer));
+        close(fd);
+        ++filesRead;
     }
+    closedir(entries);
 }
 
-// The same floor with one fstatat per entry, as a listing that reads every
-// entry's attributes makes.
-void posixFloorWithStat(benchmark::State& state) {
-    const std::string& folder = bigFolder().folder;
-    for (auto _ : state) {
-        DIR* entries = opendir(folder.c_str());
-        while (const dirent* entry = readdir(entries)) {
-            struct stat status;
-            fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW);
-            const std::size_t length = std::strlen(entry->d_name);
-            if (length == 11 && strncasecmp(entry->d_name, "car", 3) == 0 &&
-                strncasecmp(entry->d_name + 7, ".res", 4) == 0)
-                benchmark::DoNotOptimize(posixCarName(folder + "/" + entry->d_name));
-        }
-        closedir(entries);
-    }
-}
-
-void loadPaneFolder(benchmark::State& state) {
+void loadPaneAgainstFloor(benchmark::State& state) {
     auto manager = benchManager();
-    for (auto _ : state) {
-        loadPane(*manager, 0, gameFolderKind, 0);
-        if (manager->carLists[0].count != 300) state.SkipWithError("expected 300 cars");
-    }
+    int filesRead = 0;
+    bench::sideBySide(
+        state, [] {}, [&] { loadPane(*manager, 0, gameFolderKind, 0); },
+        [&] { floorLoad(bigFolder().folder, filesRead); });
+    const CarList& list = manager->carLists[0];
+    if (list.count != 300 || list.cars[1].author.empty() || list.cars[1].name.empty())
+        state.SkipWithError("expected 300 cars with names and authors");
+    if (filesRead != 600) state.SkipWithError("expected 600 files read by the floor");
 }
 
 void loadPaneGroup(benchmark::State& state) {
@@ -142,30 +112,22 @@ void platformListing(benchmark::State& state) {
     }
 }
 
-void carNames(benchmark::State& state) {
+void sortingTheList(benchmark::State& state) {
     auto manager = benchManager();
     loadPane(*manager, 0, gameFolderKind, 0);
-    const CarList& list = manager->carLists[0];
-    for (auto _ : state)
-        for (int i = 1; i <= list.count; ++i)
-            benchmark::DoNotOptimize(readCarName(bigFolder().folder + "\\" + list.cars[i].resFile));
-}
-
-void carAuthors(benchmark::State& state) {
-    auto manager = benchManager();
-    loadPane(*manager, 0, gameFolderKind, 0);
-    CarList& list = manager->carLists[0];
-    for (auto _ : state)
-        for (int i = 1; i <= list.count; ++i) readCarAuthor(*manager, list.cars[i]);
+    const CarList loaded = manager->carLists[0];
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->carLists[0] = loaded;
+        state.ResumeTiming();
+        sortCarList(*manager, 0, 0);
+    }
 }
 
 }  // namespace
 
-BENCHMARK(platformListing)->Unit(benchmark::kMillisecond);
-BENCHMARK(carNames)->Unit(benchmark::kMillisecond);
-BENCHMARK(carAuthors)->Unit(benchmark::kMillisecond);
-BENCHMARK(posixFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(posixFloorWithStat)->Unit(benchmark::kMillisecond);
-BENCHMARK(loadPaneFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadPaneAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(loadPaneGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(platformListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(sortingTheList)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

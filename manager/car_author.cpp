@@ -11,13 +11,26 @@
 namespace {
 
 // The position of a line's separator: its first "=", else its first ":".
-std::size_t separatorOf(const std::string& line) {
+std::size_t separatorOf(std::string_view line) {
     const std::size_t equals = line.find('=');
-    return equals != std::string::npos ? equals : line.find(':');
+    return equals != std::string_view::npos ? equals : line.find(':');
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 bool isAuthorKey(std::string_view key) {
-    return lowerCase(trimBlanks(key)) == "author";
+    static constexpr std::string_view author = "author";
+    key = withoutBlanks(key);
+    if (key.size() != author.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char>(key[i] - 'A' + 'a') : key[i];
+        if (c != author[i]) return false;
+    }
+    return true;
 }
 
 // True when the folder lists a file of that name (read-only ones included),
@@ -59,6 +72,27 @@ std::string carFolder(const Manager& manager, int location) {
     return "";
 }
 
+std::optional<std::string_view> authorInLine(std::string_view line) {
+    const std::string_view s = withoutBlanks(line);
+    const std::size_t p = separatorOf(s);
+    if (p == std::string_view::npos || !isAuthorKey(s.substr(0, p))) return std::nullopt;
+    return withoutBlanks(s.substr(p + 1));
+}
+
+std::optional<std::string_view> authorInText(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::optional<std::string_view> author;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        // As read from a file: CR LF ends a line too, a last line needs no end.
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        if (const std::optional<std::string_view> value = authorInLine(line)) author = value;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return author;
+}
+
 void readCarAuthor(const Manager& manager, CarEntry& car) {
     if (car.ccfFile.empty() || car.location < 0) return;
     const std::string folder = carFolder(manager, car.location);
@@ -68,11 +102,8 @@ void readCarAuthor(const Manager& manager, CarEntry& car) {
     File file;
     if (openFile(file, folder + "\\" + car.ccfFile, FileMode::textInput) != 0) return;
     while (!endOfFile(file)) {
-        const std::string s = trimBlanks(readLine(file));
-        const std::size_t p = separatorOf(s);
-        if (p == std::string::npos) continue;
-        if (isAuthorKey(std::string_view(s).substr(0, p)))
-            car.author = trimBlanks(std::string_view(s).substr(p + 1));
+        const std::string line = readLine(file);
+        if (const std::optional<std::string_view> value = authorInLine(line)) car.author = *value;
     }
     closeFile(file);
 }
@@ -103,7 +134,7 @@ bool writeCarAuthor(Manager& manager, CarEntry& car) {
     bool replaced = false;
     for (std::string& line : lines) {
         const std::size_t p = separatorOf(line);
-        if (p == std::string::npos || !isAuthorKey(std::string_view(line).substr(0, p))) continue;
+        if (p == std::string_view::npos || !isAuthorKey(std::string_view(line).substr(0, p))) continue;
         line = line.substr(0, p + 1) + car.author;
         replaced = true;
     }

@@ -1,6 +1,9 @@
 // Counting, sorting and setting up car lists and pane states.
 #include "manager/car_list.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <utility>
 
 #include "platform/common/text_rules.h"
@@ -37,22 +40,51 @@ std::uint16_t countSelected(const Manager& manager, int list) {
 void sortCarList(Manager& manager, int list, std::uint8_t byId) {
     CarList& cars = manager.carLists[list & 1];
     const int count = usedCount(cars);
-    // The keys move with their records, so each is folded only once.
+    if (count < 2) return;
+    // The selection sort runs on each key's rank among the keys (equal keys,
+    // equal ranks), so its comparisons and exchanges are those on the keys,
+    // and the records move once at the end.
     std::string keys[maxCarsPerList + 1];
-    for (int i = 1; i <= count; ++i) keys[i] = lowerCase(byId != 0 ? cars.cars[i].id : cars.cars[i].name);
+    std::array<int, maxCarsPerList + 1> byKey, rank, from;  // entries 1..count are set
+    for (int i = 1; i <= count; ++i) {
+        keys[i] = lowerCase(byId != 0 ? cars.cars[i].id : cars.cars[i].name);
+        byKey[i] = i;
+        from[i] = i;
+    }
+    std::sort(byKey.begin() + 1, byKey.begin() + count + 1, [&keys](int a, int b) { return keyLess(keys[a], keys[b]); });
+    for (int k = 1; k <= count; ++k)
+        rank[byKey[k]] = k > 1 && !keyLess(keys[byKey[k - 1]], keys[byKey[k]]) ? rank[byKey[k - 1]] : k;
     for (int i = 1; i < count; ++i) {
-        int m = i;
-        for (int j = i + 1; j <= count; ++j)
-            if (keyLess(keys[j], keys[m])) m = j;
+        // The first of the smallest, as the search from i on finds it.
+        int least = rank[i];
+        for (int j = i + 1; j <= count; ++j) least = std::min(least, rank[j]);
+        const int m = static_cast<int>(std::find(rank.begin() + i, rank.begin() + count + 1, least) - rank.begin());
         if (m != i) {
-            std::swap(cars.cars[i], cars.cars[m]);
-            std::swap(keys[i], keys[m]);
+            std::swap(from[i], from[m]);
+            std::swap(rank[i], rank[m]);
         }
+    }
+    // Place i takes the record from place from[i]: each cycle of that
+    // permutation is walked once, moving every record once.
+    std::array<bool, maxCarsPerList + 1> placed{};
+    for (int start = 1; start <= count; ++start) {
+        if (placed[start] || from[start] == start) continue;
+        CarEntry first = std::move(cars.cars[start]);
+        int i = start;
+        for (; from[i] != start; i = from[i]) {
+            cars.cars[i] = std::move(cars.cars[from[i]]);
+            placed[i] = true;
+        }
+        cars.cars[i] = std::move(first);
+        placed[i] = true;
     }
 }
 
 void initCarEntry(CarEntry& car) {
-    car = CarEntry{};
+    // Made afresh in place: a scan sets up hundreds, and a temporary record
+    // moved in would touch every field twice.
+    std::destroy_at(&car);
+    std::construct_at(&car);
 }
 
 void destroyCarEntry(CarEntry& car) {

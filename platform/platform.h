@@ -255,6 +255,25 @@ bool readBytes(File& file, long long offset, void* destination, std::size_t coun
 // Writes at offset (or the current position); false on failure.
 bool writeBytes(File& file, long long offset, const void* source, std::size_t count);
 
+// ---------------------------------------------------------------- files of a listed folder
+
+// A folder held open, so that the files its listing gave can be read by name,
+// each opened relative to it, without its path being looked up again.
+struct Folder {
+    int handle = 0;  // 0: not open
+};
+
+// 0 on success, 2 when the path names no folder that can be opened.
+int openFolder(Folder& folder, std::string_view path);
+void closeFolder(Folder& folder);
+// Reads at most count bytes at offset from the file `name` of the open folder,
+// a plain name exactly as the listing gave it (no other letter case is tried),
+// in one read where the system allows: the number of bytes read, fewer than
+// count only at the file's end, 0 at or past it; -1 when the file cannot be
+// opened or read, or the name is not a plain file name.
+long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
+                         std::size_t count);
+
 // ---------------------------------------------------------------- commands
 
 // Runs a command line through the system's command interpreter; its standard

@@ -2,6 +2,9 @@
 // the record set-up helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +94,50 @@ TEST(SortCarList, EqualKeysFollowTheExchangesNotAStableOrder) {
     auto ties = managerWith({{"uuu1", "x"}, {"uuu2", "X"}, {"uuu3", "x"}, {"aaaa", "a"}});
     sortCarList(*ties, 0, 0);
     EXPECT_EQ(ids(*ties), (std::vector<std::string>{"aaaa", "uuu2", "uuu3", "uuu1"}));
+}
+
+TEST(SortCarList, EndsInTheOrderOfThePlainSelectionSort) {
+    // Full lists of names with many equal keys (other letter cases, empty
+    // names, prefixes, high bytes), and the ids: the order must be that of the
+    // selection sort run on the folded keys themselves.
+    const char* const parts[] = {"", "a", "A", "ab", "Ab", "b", "\xE9", "a b", "B"};
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Row> rows;
+        for (int i = 0; i < maxCarsPerList; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            std::string id = "c" + std::to_string(i);
+            if (round % 4 == 3) id = std::string(parts[(seed >> 8) % std::size(parts)]) + "z";
+            rows.push_back({id, std::string(parts[(seed >> 12) % std::size(parts)]) + parts[(seed >> 20) % std::size(parts)]});
+        }
+        const bool byId = round % 2 == 1;
+        std::vector<std::string> keys, expected;
+        for (const Row& row : rows) {
+            std::string key = byId ? row.id : row.name;
+            for (char& c : key)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            keys.push_back(key);
+            expected.push_back(row.id + "/" + row.name);
+        }
+        auto less = [](const std::string& a, const std::string& b) {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
+        };
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            std::size_t m = i;
+            for (std::size_t j = i + 1; j < keys.size(); ++j)
+                if (less(keys[j], keys[m])) m = j;
+            std::swap(keys[i], keys[m]);
+            std::swap(expected[i], expected[m]);
+        }
+        auto manager = managerWith(rows);
+        sortCarList(*manager, 0, byId ? 0xFF : 0);
+        std::vector<std::string> sorted;
+        for (int i = 1; i <= manager->carLists[0].count; ++i)
+            sorted.push_back(manager->carLists[0].cars[i].id + "/" + manager->carLists[0].cars[i].name);
+        ASSERT_EQ(sorted, expected) << "round " << round;
+    }
 }
 
 TEST(SortCarList, KeepsRecordsWholeAndLeavesShortListsAlone) {

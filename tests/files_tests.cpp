@@ -1,7 +1,9 @@
 // Files: path mapping and letter case, existence, text lines and bytes,
-// copies, renames, the fault hooks, descriptors; on the POSIX backend and,
-// where the cases hold there too, on the Windows one.
+// copies, renames, the fault hooks, descriptors, files read by name from a
+// folder held open; on the POSIX backend and, where the cases hold there too,
+// on the Windows one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 
@@ -831,3 +833,100 @@ TEST(WindowsFiles, TheOpenFileTableHoldsSixtyFourAndStaleNumbersReachNothing) {
 }
 
 #endif
+
+TEST(FolderFiles, ListedFilesAreReadByNameWithOneCall) {
+    ScratchFolder scratch;
+    const std::string folder = scratch.folder("Cars");
+    writeBytesTo(folder + "/CARABCD.RES", "0123456789");
+    writeBytesTo(folder + "/empty.ccf", "");
+    fs::create_directory(folder + "/SUB");
+    Folder open;
+    // The folder is found as the other file operations find it: any case, backslashes.
+    ASSERT_EQ(openFolder(open, scratch.path() + "\\cars"), 0);
+    char buffer[16];
+    struct Case {
+        const char* name;
+        long long offset;
+        std::size_t count;
+        long long result;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"CARABCD.RES", 0, 16, 10, "0123456789"},  // a shorter file comes whole
+        {"CARABCD.RES", 0, 4, 4, "0123"},
+        {"CARABCD.RES", 6, 16, 4, "6789"},
+        {"CARABCD.RES", 10, 16, 0, ""},  // at and past the end: nothing
+        {"CARABCD.RES", 99, 16, 0, ""},
+        {"CARABCD.RES", -1, 16, -1, ""},
+        {"empty.ccf", 0, 16, 0, ""},
+        {"missing.res", 0, 16, -1, ""},
+        {"SUB", 0, 16, -1, ""},
+        {"", 0, 16, -1, ""},
+        {".", 0, 16, -1, ""},
+        {"..", 0, 16, -1, ""},
+        {"SUB/../CARABCD.RES", 0, 16, -1, ""},
+#ifdef _WIN32  // the system's own separators, streams and devices are no plain names either
+        {"SUB\\..\\CARABCD.RES", 0, 16, -1, ""},
+        {"CARABCD.RES:stream", 0, 16, -1, ""},
+        {"CON", 0, 16, -1, ""},
+#else  // the name as listed, no other case (Windows finds any case itself)
+        {"carabcd.res", 0, 16, -1, ""},
+#endif
+    };
+    for (const Case& c : cases) {
+        const long long got = readFolderFile(open, c.name, c.offset, buffer, c.count);
+        EXPECT_EQ(got, c.result) << c.name << " at " << c.offset;
+        if (got > 0) {
+            EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), c.bytes) << c.name;
+        }
+    }
+    EXPECT_EQ(readFolderFile(open, std::string("CARABCD.RES\0x", 13), 0, buffer, 16), -1);
+#ifndef _WIN32  // POSIX backend only: Windows opens a file of an open folder by its path
+    // Files are opened relative to the folder held open, wherever it went since.
+    fs::rename(folder, scratch.path() + "/Moved");
+    EXPECT_EQ(readFolderFile(open, "CARABCD.RES", 0, buffer, 16), 10);
+#endif
+    closeFolder(open);
+    EXPECT_EQ(open.handle, 0);
+    EXPECT_EQ(readFolderFile(open, "CARABCD.RES", 0, buffer, 16), -1);
+}
+
+TEST(FolderFiles, FoldersThatCannotBeOpened) {
+    ScratchFolder scratch;
+    writeBytesTo(scratch.file("plain.txt"), "x");
+    Folder open;
+    EXPECT_EQ(openFolder(open, scratch.file("plain.txt")), 2);
+    EXPECT_EQ(openFolder(open, scratch.file("missing")), 2);
+    EXPECT_EQ(openFolder(open, scratch.file("plain.txt/below")), 2);
+    EXPECT_EQ(open.handle, 0);
+}
+
+#ifndef _WIN32  // POSIX backend only: named pipes among the files
+TEST(FolderFiles, ANamedPipeIsNotWaitedFor) {
+    // A named pipe is listed like a file, but reading it must not wait for a writer.
+    ScratchFolder scratch;
+    ASSERT_EQ(mkfifo(scratch.file("pipe.res").c_str(), 0600), 0);
+    Folder open;
+    ASSERT_EQ(openFolder(open, scratch.path()), 0);
+    char buffer[8];
+    EXPECT_LE(readFolderFile(open, "pipe.res", 0, buffer, sizeof buffer), 0);
+    closeFolder(open);
+}
+#endif
+
+TEST(FolderFiles, NoHandleIsLeftOpen) {
+    ScratchFolder scratch;
+    writeBytesTo(scratch.file("A.RES"), "abc");
+    const int before = openDescriptors();
+    char buffer[4];
+    for (int round = 0; round < 3; ++round) {
+        Folder open;
+        ASSERT_EQ(openFolder(open, scratch.path()), 0);
+        EXPECT_EQ(readFolderFile(open, "A.RES", 0, buffer, sizeof buffer), 3);
+        EXPECT_EQ(readFolderFile(open, "B.RES", 0, buffer, sizeof buffer), -1);
+        EXPECT_EQ(openFolder(open, scratch.path()), 0) << "reopening closes the one before";
+        closeFolder(open);
+        closeFolder(open);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}

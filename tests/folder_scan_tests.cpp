@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "manager/car_author.h"
 #include "manager/folder_scan.h"
 #include "manager/settings.h"
 #include "platform/common/text_rules.h"
@@ -367,4 +369,89 @@ TEST(LoadPane, SampleGameFolderLoadsThroughItsConfiguration) {
     for (int i = 1; i <= 4; ++i) EXPECT_GE(manager->carLists[1].cars[i].location, 0) << "every group car is local";
     loadPane(*manager, 1, garageKind, 2);
     EXPECT_EQ(manager->carLists[1].count, 0);
+}
+
+TEST(ScanCarFolder, NamesReadInTheListedFolderAreThoseOfReadCarName) {
+    // The scan reads the first 4 KiB of each resource file, and more only for
+    // a "gnam" beyond them; readCarName reads by path what it needs.
+    std::vector<Resource> many;
+    for (int i = 0; i < 1100; ++i) many.push_back({i == 3 ? "gnam" : "r" + std::to_string(i), text(i == 3 ? "Many" : "x")});
+    std::vector<std::uint8_t> exact = encodeResourceFile({{"gnam", text("Edge")}});
+    exact.resize(4096, 0x20);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"near", encodeResourceFile({{"gnam", text("Near Name")}}), "Near Name"},
+        {"data beyond 4 KiB", encodeResourceFile({{"simd", std::vector<std::uint8_t>(5000, 7)}, {"gnam", text("Far Name")}}),
+         "Far Name"},
+        {"name across the 4 KiB edge",
+         encodeResourceFile({{"simd", std::vector<std::uint8_t>(4096 - 6 - 16 - 3, 7)}, {"gnam", text("Straddle")}}),
+         "Straddle"},
+        {"offsets beyond 4 KiB", encodeResourceFile(many), "Many"},
+        {"exactly 4 KiB", exact, "Edge"},
+        {"name cut by the end", {0, 0, 0, 0, 1, 0, 'g', 'n', 'a', 'm', 0, 0, 0, 0, 'C', 'u', 't'}, "Cut"},
+        {"negative count", {0, 0, 0, 0, 0x00, 0x80, 'g', 'n', 'a', 'm'}, ""},
+        {"offset far past the end", {0, 0, 0, 0, 1, 0, 'g', 'n', 'a', 'm', 0xFF, 0xFF, 0xFF, 0x7F, 'x'}, ""},
+        {"empty", {}, ""},
+    };
+    for (const Case& c : cases) {
+        ScanFixture fixture;
+        writeFile(fixture.game + "/CARABCD.RES", c.bytes);
+        loadPane(*fixture.manager, 0, gameFolderKind, 0);
+        ASSERT_EQ(fixture.list().count, 1) << c.what;
+        EXPECT_EQ(fixture.list().cars[1].name, c.name) << c.what;
+        EXPECT_EQ(readCarName(fixture.game + "/CARABCD.RES"), c.name) << c.what;
+    }
+}
+
+TEST(ScanCarFolder, AuthorsReadInTheListedFolderAreThoseOfReadCarAuthor) {
+    // The scan reads an author file whole in one read and looks at its lines
+    // in place; readCarAuthor reads it line by line. Both must agree.
+    std::string big(9000, 'x');
+    big += "\nauthor = After The Block\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"lf", "# info\nauthor=Ada Quill\n"},
+        {"cr lf", "# info\r\nAuthor : Bram Osk\r\nother=1\r\n"},
+        {"last line without an end", "x=1\nauthor=Cleo Varn"},
+        {"a cr the end does not take", "author=Dov Tern\r"},
+        {"the last author line wins", "author=First\nAUTHOR=Second\n"},
+        {"a value with =, so no author line", "author: a=b\n"},
+        {"blanks around key and value", "   author   =   Esa Moor   \n"},
+        {"empty value", "author=\n"},
+        {"no author line", "name=Finn\n\n\n"},
+        {"empty file", ""},
+        {"only line ends", "\n\r\n\n"},
+        {"longer than one read", big},
+    };
+    for (const auto& [what, contents] : cases) {
+        ScanFixture fixture;
+        ASSERT_TRUE(writeResourceFile(fixture.game + "/CARABCD.RES", {{"gnam", text("Car")}}));
+        std::ofstream(fixture.game + "/CARABCD.CCF", std::ios::binary) << contents;
+        loadPane(*fixture.manager, 0, gameFolderKind, 0);
+        ASSERT_EQ(fixture.list().count, 1) << what;
+        CarEntry byLines;
+        byLines.ccfFile = "CARABCD.CCF";
+        readCarAuthor(*fixture.manager, byLines);
+        EXPECT_EQ(fixture.list().cars[1].author, byLines.author) << what;
+        const std::map<std::string, std::string> known = {{"cr lf", "Bram Osk"},
+                                                          {"longer than one read", "After The Block"},
+                                                          {"a value with =, so no author line", ""}};
+        if (const auto expected = known.find(what); expected != known.end()) {
+            EXPECT_EQ(byLines.author, expected->second) << what;
+        }
+    }
+}
+
+TEST(AuthorInText, LinesInPlace) {
+    EXPECT_EQ(authorInText("a=1\r\nauthor=Ada\r\n"), std::optional<std::string_view>("Ada"));
+    EXPECT_EQ(authorInText("\xEF\xBB\xBF" "author=Bom\n"), std::optional<std::string_view>("Bom"))
+        << "a byte-order mark is no part of the first key";
+    EXPECT_EQ(authorInText("author=A\nauthor=B"), std::optional<std::string_view>("B"));
+    EXPECT_EQ(authorInText("author: x=y\n"), std::nullopt);
+    EXPECT_EQ(authorInText(""), std::nullopt);
+    EXPECT_EQ(authorInLine("  Author :  Cleo "), std::optional<std::string_view>("Cleo"));
+    EXPECT_EQ(authorInLine("authors=x"), std::nullopt);
 }

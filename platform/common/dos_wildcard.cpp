@@ -10,6 +10,8 @@ char foldedCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 }  // namespace
 
 bool wildcardMatches(std::string_view pattern, std::string_view name) {
+    // What a folder scan asks for, answered before matching every name.
+    if (pattern == "*.*" || pattern == "*") return true;
     while (!pattern.empty()) {
         const char c = pattern.front();
         if (c == '*') {
