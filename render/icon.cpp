@@ -25,27 +25,52 @@ ImageBuffer* downsampleIcon(const ImageBuffer* source) {
     if (icon == nullptr) return nullptr;
     const ImageInfo out = imageInfo(icon);
     // Row by row: each source row adds to the sums of the 60 blocks it crosses.
+    // Red and blue summed in one number: red in its top half, blue in its
+    // bottom one, as neither sum over 64 pixels passes 16320.
     struct Block {
-        std::uint32_t red, green, blue, keys;
+        std::uint32_t redBlue, green, keys;
     };
     std::array<Block, iconWidth> blocks;
+    // A pixel is background when its low 24 bits are the key colour's; most of
+    // a frame is, so whole rows and blocks of it only add to the key counts.
+    auto notKey = [](Argb32 pixel) { return (pixel ^ keyColour) & 0xFFFFFF; };
     for (int y = 0; y < iconHeight; ++y) {
-        blocks.fill({0, 0, 0, 0});
+        blocks.fill({0, 0, 0});
         for (int dy = 0; dy < blockSize; ++dy) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 info.pixels + static_cast<std::size_t>(blockSize * y + dy) * info.pitch);
-            for (int x = 0; x < iconWidth; ++x) {
+            std::uint32_t rowDrawn = 0;
+            for (int x = 0; x < renderWidth; ++x) rowDrawn |= notKey(row[x]);
+            if (rowDrawn == 0) {
+                for (Block& block : blocks) block.keys += blockSize;
+                continue;
+            }
+            // The blocks this row draws in lie between its first and its last
+            // drawn block; the ones outside get its key pixels only.
+            auto drawnIn = [row, &notKey](int x) {
+                std::uint32_t drawn = 0;
+                for (int dx = 0; dx < blockSize; ++dx) drawn |= notKey(row[blockSize * x + dx]);
+                return drawn != 0;
+            };
+            int first = 0, last = iconWidth - 1;
+            while (first <= last && !drawnIn(first)) blocks[static_cast<std::size_t>(first++)].keys += blockSize;
+            while (last >= first && !drawnIn(last)) blocks[static_cast<std::size_t>(last--)].keys += blockSize;
+            for (int x = first; x <= last; ++x) {
                 Block& block = blocks[static_cast<std::size_t>(x)];
-                // Without branches: key pixels add nothing but their count.
+                const Argb32* pixels = row + blockSize * x;
+                // Without branches: a key pixel adds its count and no colour.
+                std::uint32_t redBlue = 0, green = 0, keys = 0;
                 for (int dx = 0; dx < blockSize; ++dx) {
-                    const Argb32 pixel = row[blockSize * x + dx];
-                    const std::uint32_t key = (pixel & 0xFFFFFF) == (keyColour & 0xFFFFFF) ? 1 : 0;
-                    const std::uint32_t kept = pixel & (key - 1);
-                    block.keys += key;
-                    block.red += (kept >> 16) & 0xFF;
-                    block.green += (kept >> 8) & 0xFF;
-                    block.blue += kept & 0xFF;
+                    const Argb32 pixel = pixels[dx];
+                    const std::uint32_t key = notKey(pixel) == 0 ? 1 : 0;
+                    const Argb32 kept = pixel & (key - 1);
+                    keys += key;
+                    redBlue += kept & 0x00FF00FF;
+                    green += (kept >> 8) & 0xFF;
                 }
+                block.redBlue += redBlue;
+                block.green += green;
+                block.keys += keys;
             }
         }
         // Written straight into the new icon: no clip of the caller's applies to it.
@@ -53,7 +78,8 @@ ImageBuffer* downsampleIcon(const ImageBuffer* source) {
         for (int x = 0; x < iconWidth; ++x) {
             const Block& block = blocks[static_cast<std::size_t>(x)];
             const std::uint32_t alpha = block.keys == 64 ? 0 : 255 - 4 * block.keys;
-            iconRow[x] = (alpha << 24) | ((block.red >> 6) << 16) | ((block.green >> 6) << 8) | (block.blue >> 6);
+            const std::uint32_t red = block.redBlue >> 16, blue = block.redBlue & 0xFFFF;
+            iconRow[x] = (alpha << 24) | ((red >> 6) << 16) | ((block.green >> 6) << 8) | (blue >> 6);
         }
     }
     return icon;
@@ -64,6 +90,7 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
     shapeLoaded = false;
     r.renderTarget = createImage(renderWidth, renderHeight);
     if (r.renderTarget == nullptr) return nullptr;
+    r.renderTargetUntouched = true;
     // The clip limits drawing on every target; a car pane's clip must not cut the frame.
     const ClipBounds callersClip = currentClip();
     resetClip();
@@ -83,6 +110,7 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
     setClip(callersClip.left, callersClip.top, callersClip.right, callersClip.bottom);
     ImageBuffer* frame = r.renderTarget;
     r.renderTarget = nullptr;
+    r.renderTargetUntouched = false;
     return frame;
 }
 

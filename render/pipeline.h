@@ -77,5 +77,6 @@ void fillTrianglePattern(ImageBuffer* target, std::int16_t x1, std::int16_t y1, 
 void renderScene(Renderer& r);
 // Writes every object's distance and orders both lists farthest first.
 void sortObjects(Renderer& r);
-// Fills renderTarget with the key colour.
+// Fills renderTarget with the key colour; a target still as createImage made
+// it (renderTargetUntouched) already is.
 void clearTarget(Renderer& r);

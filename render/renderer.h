@@ -132,4 +132,7 @@ struct Renderer {
     Camera camera;
     std::array<std::array<double, 3>, 3> viewMatrix{};  // [row][column], row by row
     ImageBuffer* renderTarget = nullptr;
+    // Set while renderTarget is as createImage made it, filled with the key
+    // colour and not drawn on: clearing it again would change no pixel.
+    bool renderTargetUntouched = false;
 };

@@ -58,6 +58,10 @@ void sortObjects(Renderer& r) {
 }
 
 void clearTarget(Renderer& r) {
+    if (r.renderTargetUntouched) {
+        r.renderTargetUntouched = false;
+        return;
+    }
     const ImageInfo info = imageInfo(r.renderTarget);
     const ClipBounds clip = currentClip();
     const bool wholeTarget = clip.left <= 0 && clip.top <= 0 && clip.right >= renderWidth - 1 &&

@@ -15,6 +15,15 @@ void fillSpanRect(ImageBuffer& image, long long left, long long top, long long r
     const long long r = std::min<long long>(std::max(left, right), rect.right);
     const long long t = std::max<long long>(std::min(top, bottom), rect.top);
     const long long b = std::min<long long>(std::max(top, bottom), rect.bottom);
+    if (l > r) return;
+    if (image.bytesPerPixel == 4) {
+        // Whole rows of 32-bit pixels at once: areas, icons' discs and boxes are filled this way.
+        for (long long y = t; y <= b; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(image.pixels + y * image.pitch);
+            std::fill(row + l, row + r + 1, colour);
+        }
+        return;
+    }
     for (long long y = t; y <= b; ++y)
         for (long long x = l; x <= r; ++x) storePixel(image, static_cast<int>(x), static_cast<int>(y), colour);
 }
