@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 // The caption of every window the program opens.
 constexpr const char* programCaption = "Wrenbay 1.2";
@@ -125,7 +125,7 @@ struct Manager {
 
     // Packed shapes (by path) whose unpacker gave no shape this session: their
     // icons are not tried again until Ctrl+F forces it.
-    std::set<std::string> failedUnpacks;
+    std::unordered_set<std::string> failedUnpacks;
 
     // The program ends after the pass that sets this (Esc, close button,
     // confirmed Ctrl+Q); only main acts on it.

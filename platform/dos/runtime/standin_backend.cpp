@@ -54,6 +54,10 @@ long long openFileSize(File&) { return 0; }
 bool readBytes(File&, long long, void*, std::size_t) { return false; }
 bool writeBytes(File&, long long, const void*, std::size_t) { return false; }
 
+int openFolder(Folder&, std::string_view) { return 2; }
+void closeFolder(Folder& folder) { folder.handle = 0; }
+long long readFolderFile(Folder&, std::string_view, long long, void*, std::size_t) { return -1; }
+
 int openCommand(File&, std::string_view) { return 1; }
 bool commandArgument(std::string_view, bool, std::string&) { return false; }
 
