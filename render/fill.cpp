@@ -160,6 +160,47 @@ void drawTriangle(Renderer& r, const Primitive& p, const Vertex& a, const Vertex
     else fillTriangle(r.renderTarget, x1, y1, x2, y2, x3, y3, colour);
 }
 
+// Grows drawnArea by every pixel the primitive may set, a pixel more on each
+// side for the rounding of real coordinates; the whole target for a place
+// that is no number.
+void markDrawn(Renderer& r, const ImageInfo& target, const Primitive& p) {
+    const int n = p.type == primitiveTriangle ? 3 : p.type == primitiveLine || p.type == primitiveSphere ||
+                                                            p.type == primitiveWheel ? 2 : p.type == primitivePoint ? 1 : 0;
+    if (n == 0 || target.width <= 0) return;
+    const Vertex& a = r.workVertices[p.vertexIndex[0]];
+    double left = a.x, right = a.x, top = a.y, bottom = a.y, reach = 1;
+    if (p.type == primitiveSphere || p.type == primitiveWheel) {
+        const Vertex& b = r.workVertices[p.vertexIndex[1]];
+        const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        reach += std::sqrt(dx * dx + dy * dy + dz * dz);
+    } else {
+        for (int k = 1; k < n; ++k) {
+            const Vertex& v = r.workVertices[p.vertexIndex[k]];
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+    }
+    PixelArea area{0, 0, target.width - 1, target.height - 1};
+    if (std::isfinite(left + right + top + bottom + reach)) {
+        auto pixel = [](double value, int low, int high) {
+            return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+        };
+        area = {pixel(std::floor(left - reach), 0, target.width - 1), pixel(std::floor(top - reach), 0, target.height - 1),
+                pixel(std::ceil(right + reach), 0, target.width - 1), pixel(std::ceil(bottom + reach), 0, target.height - 1)};
+    }
+    PixelArea& drawn = r.drawnArea;
+    if (drawn.left > drawn.right) {
+        drawn = area;
+        return;
+    }
+    drawn.left = std::min(drawn.left, area.left);
+    drawn.top = std::min(drawn.top, area.top);
+    drawn.right = std::max(drawn.right, area.right);
+    drawn.bottom = std::max(drawn.bottom, area.bottom);
+}
+
 }  // namespace
 
 void fillTriangle(ImageBuffer* target, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
@@ -175,10 +216,12 @@ void fillTrianglePattern(ImageBuffer* target, std::int16_t x1, std::int16_t y1, 
 
 void drawPrimitives(Renderer& r) {
     const int count = r.workPrimitiveCount;
+    const ImageInfo target = imageInfo(r.renderTarget);
     for (int i = 1; i <= count; ++i) {
         const Primitive& p = r.workPrimitives[i];
         const Vertex& a = r.workVertices[p.vertexIndex[0]];
         const Vertex& b = r.workVertices[p.vertexIndex[1]];
+        markDrawn(r, target, p);
         Argb32 colour = 0;
         switch (p.type) {
             case primitivePoint:

@@ -2,6 +2,7 @@
 // scene at 480 x 320 and reduces it to a 60 x 40 icon with coverage alpha.
 #include "render/icon.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,71 +19,77 @@ constexpr int blockSize = 8;
 
 }  // namespace
 
-ImageBuffer* downsampleIcon(const ImageBuffer* source) {
+namespace {
+
+// The reduction of the blocks from column `firstBlock` to `lastBlock` and row
+// `topBlock` to `bottomBlock`; every other block is taken as background.
+ImageBuffer* downsampleBlocks(const ImageBuffer* source, int firstBlock, int lastBlock, int topBlock,
+                              int bottomBlock) {
     const ImageInfo info = imageInfo(source);
     if (info.bytesPerPixel != 4 || info.width < renderWidth || info.height < renderHeight) return nullptr;
     ImageBuffer* icon = createImage(iconWidth, iconHeight);
     if (icon == nullptr) return nullptr;
     const ImageInfo out = imageInfo(icon);
-    // Row by row: each source row adds to the sums of the 60 blocks it crosses.
-    // Red and blue summed in one number: red in its top half, blue in its
-    // bottom one, as neither sum over 64 pixels passes 16320.
-    struct Block {
-        std::uint32_t redBlue, green, keys;
-    };
-    std::array<Block, iconWidth> blocks;
-    // A pixel is background when its low 24 bits are the key colour's; most of
-    // a frame is, so whole rows and blocks of it only add to the key counts.
+    // A pixel is background when its low 24 bits are the key colour's. The
+    // sums are kept per column over a block's 8 rows, so that each row is one
+    // pass of the same few steps for every pixel; red and blue share a number,
+    // red in its top half, as neither sum passes 16320 in a block.
     auto notKey = [](Argb32 pixel) { return (pixel ^ keyColour) & 0xFFFFFF; };
+    const int firstColumn = blockSize * firstBlock, endColumn = blockSize * (lastBlock + 1);
+    std::array<std::uint32_t, renderWidth> redBlue, green, drawn;
     for (int y = 0; y < iconHeight; ++y) {
-        blocks.fill({0, 0, 0});
+        auto* iconRow = reinterpret_cast<std::uint32_t*>(out.pixels + static_cast<std::size_t>(y) * out.pitch);
+        // Written straight into the new icon: no clip of the caller's applies to it.
+        std::fill(iconRow, iconRow + iconWidth, 0u);  // background blocks
+        if (y < topBlock || y > bottomBlock || firstColumn >= endColumn) continue;
+        std::fill(redBlue.begin() + firstColumn, redBlue.begin() + endColumn, 0u);
+        std::fill(green.begin() + firstColumn, green.begin() + endColumn, 0u);
+        std::fill(drawn.begin() + firstColumn, drawn.begin() + endColumn, 0u);
+        bool anyDrawn = false;
         for (int dy = 0; dy < blockSize; ++dy) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 info.pixels + static_cast<std::size_t>(blockSize * y + dy) * info.pitch);
             std::uint32_t rowDrawn = 0;
-            for (int x = 0; x < renderWidth; ++x) rowDrawn |= notKey(row[x]);
-            if (rowDrawn == 0) {
-                for (Block& block : blocks) block.keys += blockSize;
-                continue;
-            }
-            // The blocks this row draws in lie between its first and its last
-            // drawn block; the ones outside get its key pixels only.
-            auto drawnIn = [row, &notKey](int x) {
-                std::uint32_t drawn = 0;
-                for (int dx = 0; dx < blockSize; ++dx) drawn |= notKey(row[blockSize * x + dx]);
-                return drawn != 0;
-            };
-            int first = 0, last = iconWidth - 1;
-            while (first <= last && !drawnIn(first)) blocks[static_cast<std::size_t>(first++)].keys += blockSize;
-            while (last >= first && !drawnIn(last)) blocks[static_cast<std::size_t>(last--)].keys += blockSize;
-            for (int x = first; x <= last; ++x) {
-                Block& block = blocks[static_cast<std::size_t>(x)];
-                const Argb32* pixels = row + blockSize * x;
-                // Without branches: a key pixel adds its count and no colour.
-                std::uint32_t redBlue = 0, green = 0, keys = 0;
-                for (int dx = 0; dx < blockSize; ++dx) {
-                    const Argb32 pixel = pixels[dx];
-                    const std::uint32_t key = notKey(pixel) == 0 ? 1 : 0;
-                    const Argb32 kept = pixel & (key - 1);
-                    keys += key;
-                    redBlue += kept & 0x00FF00FF;
-                    green += (kept >> 8) & 0xFF;
-                }
-                block.redBlue += redBlue;
-                block.green += green;
-                block.keys += keys;
+            for (int x = firstColumn; x < endColumn; ++x) rowDrawn |= notKey(row[x]);
+            if (rowDrawn == 0) continue;
+            anyDrawn = true;
+            for (int x = firstColumn; x < endColumn; ++x) {
+                const Argb32 pixel = row[x];
+                const std::uint32_t isDrawn = notKey(pixel) != 0 ? 1 : 0;
+                const Argb32 kept = pixel & (0 - isDrawn);
+                drawn[x] += isDrawn;
+                redBlue[x] += kept & 0x00FF00FF;
+                green[x] += (kept >> 8) & 0xFF;
             }
         }
-        // Written straight into the new icon: no clip of the caller's applies to it.
-        auto* iconRow = reinterpret_cast<std::uint32_t*>(out.pixels + static_cast<std::size_t>(y) * out.pitch);
-        for (int x = 0; x < iconWidth; ++x) {
-            const Block& block = blocks[static_cast<std::size_t>(x)];
-            const std::uint32_t alpha = block.keys == 64 ? 0 : 255 - 4 * block.keys;
-            const std::uint32_t red = block.redBlue >> 16, blue = block.redBlue & 0xFFFF;
-            iconRow[x] = (alpha << 24) | ((red >> 6) << 16) | ((block.green >> 6) << 8) | (blue >> 6);
+        if (!anyDrawn) continue;
+        for (int x = firstBlock; x <= lastBlock; ++x) {
+            std::uint32_t blockRedBlue = 0, blockGreen = 0, blockDrawn = 0;
+            for (int dx = 0; dx < blockSize; ++dx) {
+                blockRedBlue += redBlue[static_cast<std::size_t>(blockSize * x + dx)];
+                blockGreen += green[static_cast<std::size_t>(blockSize * x + dx)];
+                blockDrawn += drawn[static_cast<std::size_t>(blockSize * x + dx)];
+            }
+            const std::uint32_t keys = blockSize * blockSize - blockDrawn;
+            const std::uint32_t alpha = keys == 64 ? 0 : 255 - 4 * keys;
+            const std::uint32_t red = blockRedBlue >> 16, blue = blockRedBlue & 0xFFFF;
+            iconRow[x] = (alpha << 24) | ((red >> 6) << 16) | ((blockGreen >> 6) << 8) | (blue >> 6);
         }
     }
     return icon;
+}
+
+}  // namespace
+
+ImageBuffer* downsampleIcon(const ImageBuffer* source) {
+    return downsampleBlocks(source, 0, iconWidth - 1, 0, iconHeight - 1);
+}
+
+ImageBuffer* downsampleIcon(const ImageBuffer* source, const PixelArea& drawn) {
+    if (drawn.left > drawn.right || drawn.top > drawn.bottom) return downsampleBlocks(source, 0, -1, 0, -1);
+    auto block = [](int pixel, int count) { return std::clamp(pixel / blockSize, 0, count - 1); };
+    return downsampleBlocks(source, block(drawn.left, iconWidth), block(drawn.right, iconWidth),
+                            block(drawn.top, iconHeight), block(drawn.bottom, iconHeight));
 }
 
 ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
@@ -117,7 +124,7 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
 ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
                            std::string_view dataFolder, bool& shapeLoaded) {
     ImageBuffer* frame = renderCarFrame(r, shapePath, paintJob, dataFolder, shapeLoaded);
-    ImageBuffer* icon = downsampleIcon(frame);
+    ImageBuffer* icon = downsampleIcon(frame, r.drawnArea);
     destroyImage(frame);
     return icon;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 
+struct PixelArea;
 struct Renderer;
 
 // Renders the car with the paint job (1 to 9) into a new 60 x 40 32-bit icon
@@ -34,3 +35,7 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
 // pixel of a new 60 x 40 image: colour sums over 64, alpha 255 - 4 x key
 // pixels (0 for a block of key pixels only). nullptr for a smaller source.
 ImageBuffer* downsampleIcon(const ImageBuffer* source);
+// The same, reading only the blocks that touch `drawn`: every pixel of the
+// source outside it must be the key colour (as drawnArea of the renderer
+// that drew it says).
+ImageBuffer* downsampleIcon(const ImageBuffer* source, const PixelArea& drawn);

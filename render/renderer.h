@@ -104,6 +104,11 @@ struct ViewerObject {
     std::int16_t playerTag = 0;
 };
 
+// A rectangle of target pixels, edges included; empty while left > right.
+struct PixelArea {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
 struct Camera {
     double x = 0, y = 0, z = 0;
     double yaw = 0, pitch = 0, roll = 0;
@@ -135,4 +140,6 @@ struct Renderer {
     // Set while renderTarget is as createImage made it, filled with the key
     // colour and not drawn on: clearing it again would change no pixel.
     bool renderTargetUntouched = false;
+    // Holds every pixel that drawPrimitives may have set since the last clear.
+    PixelArea drawnArea;
 };

@@ -58,6 +58,7 @@ void sortObjects(Renderer& r) {
 }
 
 void clearTarget(Renderer& r) {
+    r.drawnArea = {};
     if (r.renderTargetUntouched) {
         r.renderTargetUntouched = false;
         return;

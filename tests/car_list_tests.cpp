@@ -106,7 +106,8 @@ TEST(SortCarList, EndsInTheOrderOfThePlainSelectionSort) {
         std::vector<Row> rows;
         for (int i = 0; i < maxCarsPerList; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            std::string id = "c" + std::to_string(i);
+            std::string id = std::to_string(i);
+            id.insert(id.begin(), 'c');
             if (round % 4 == 3) id = std::string(parts[(seed >> 8) % std::size(parts)]) + "z";
             rows.push_back({id, std::string(parts[(seed >> 12) % std::size(parts)]) + parts[(seed >> 20) % std::size(parts)]});
         }

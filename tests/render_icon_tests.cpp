@@ -140,6 +140,38 @@ TEST_F(Icon, DownsamplingRefusesASmallSource) {
     EXPECT_EQ(downsampleIcon(nullptr), nullptr);
 }
 
+TEST_F(Icon, TheDrawnAreaHoldsEveryDrawnPixel) {
+    // Cars inside the frame, past its edges and through the near plane, with
+    // points, lines and discs: no pixel outside drawnArea may differ from the
+    // key colour, or the icon read from that area alone would lose it.
+    TempFolder temp;
+    ShapeModel wide = makeCarShape(4);
+    for (ShapeVertex& v : wide.vertices) v = {v.x * 7, v.y * 7, v.z * 3};
+    ShapeModel marks;
+    marks.vertices = {{-30, 0, 10}, {25, 10, 30}, {5, -20, 40}, {12, 3, 2}};
+    marks.primitives = {{1, 0, {15}, {0}}, {2, 0, {15}, {1, 2}}, {11, 0, {12}, {3, 0}}};
+    const ShapeModel shapes[] = {makeCarShape(1), makeCarShape(2), wide, marks};
+    for (std::size_t k = 0; k < std::size(shapes); ++k) {
+        const std::string path = writeCarShapeFile(temp.folder(), "AREA", shapes[k]);
+        auto r = freshRenderer();
+        bool loaded = false;
+        const ImagePtr frame(renderCarFrame(*r, path, 1, dataFolder(), loaded));
+        ASSERT_NE(frame, nullptr);
+        const PixelArea area = r->drawnArea;
+        const std::set<std::pair<int, int>> drawn = drawnPixels(frame.get());
+        ASSERT_FALSE(drawn.empty()) << k;
+        for (const auto& [x, y] : drawn)
+            ASSERT_TRUE(x >= area.left && x <= area.right && y >= area.top && y <= area.bottom)
+                << "shape " << k << " pixel " << x << "," << y;
+        EXPECT_EQ(iconPixels(ImagePtr(downsampleIcon(frame.get(), area)).get()),
+                  iconPixels(ImagePtr(downsampleIcon(frame.get())).get()))
+            << k;
+    }
+    // Nothing drawn: no block is read, every icon pixel is background.
+    const ImagePtr empty(createImage(renderWidth, renderHeight));
+    for (const Argb32 pixel : iconPixels(ImagePtr(downsampleIcon(empty.get(), PixelArea{})).get())) ASSERT_EQ(pixel, 0u);
+}
+
 TEST(SortObjects, FarthestFirstAndTheFirstOfEqualDistances) {
     auto r = freshRenderer();
     r->objectCount = 3;

@@ -110,7 +110,8 @@ void addChecksums(Renderer& renderer, const std::string& car, const std::string&
     for (int job = 1; job <= std::max(paintJobs, 1); ++job) {
         bool shapeLoaded = false;
         ImageBuffer* frame = renderCarFrame(renderer, shapePath, static_cast<std::int8_t>(job), dataFolder, shapeLoaded);
-        ImageBuffer* icon = downsampleIcon(frame);
+        // The icon as renderCarIcon makes it: from the part of the frame drawn on.
+        ImageBuffer* icon = frame ? downsampleIcon(frame, renderer.drawnArea) : nullptr;
         if (frame && icon) out.push_back({car, job, pixelChecksum(frame), pixelChecksum(icon)});
         destroyImage(icon);
         destroyImage(frame);
