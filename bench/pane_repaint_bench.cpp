@@ -1,10 +1,12 @@
-// Repainting a car pane of 16 rows on the headless screen: from cached icons
-// (the usual case), and with no icon folder, where every row renders its car.
+// Repainting a car pane of 16 rows of a 300-car garage on the headless screen:
+// with no icon folder, where every row renders its car and the folder is
+// looked for once, side by side with the repaint from cached icons.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "bench/side_by_side.h"
 #include "manager/folder_scan.h"
 #include "manager/manager.h"
 #include "manager/screen_areas.h"
@@ -16,44 +18,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Fixture {
+// A garage of 300 cars loaded into pane 1; the data folder beside it, with
+// or without its icon folder.
+struct Pane {
     ScratchFolder scratch;
     std::unique_ptr<Manager> manager = std::make_unique<Manager>();
     bool good = true;
 
-    explicit Fixture(bool withIconFolder) {
+    Pane(const std::string& garage, bool withIconFolder) {
         const std::string data = scratch.folder("data");
-        const std::string garage = scratch.folder("garage");
         fs::copy_file(fs::path(WRENBAY_SOURCE_DIR) / "data" / "defmat.txt", data + "/defmat.txt");
         if (withIconFolder) fs::create_directory(data + "/icons");
-        for (const SampleCar& car : makeSampleCars(40, 5)) good = good && writeSampleCar(garage, car);
-        headlessReset();
-        good = good && openScreen(1024, 768);
         Manager& m = *manager;
         m.dataFolder = data + "/";
         m.settings.gameFolder = scratch.folder("game");
         m.settings.garageCount = 1;
         m.settings.garages[1] = {garage, "Garage"};
         loadPane(m, 1, garageKind, 1);
-        drawArea(m, 1, -1);  // fills the icon cache, when there is one
+        good = m.carLists[1].count == 300;
     }
 };
 
-void repaint(benchmark::State& state, bool cached) {
-    Fixture fixture(cached);
-    if (!fixture.good) {
-        state.SkipWithError("could not write the fixture folder");
+void repaintWithoutIconFolder(benchmark::State& state) {
+    ScratchFolder cars;
+    const std::string garage = cars.folder("garage");
+    bool good = true;
+    for (const SampleCar& car : makeSampleCars(300, 5)) good = good && writeSampleCar(garage, car);
+    headlessReset();
+    good = good && openScreen(1024, 768);
+    Pane rendering(garage, false), cached(garage, true);
+    drawArea(*cached.manager, 1, -1);  // fills its icon cache
+    if (!good || !rendering.good || !cached.good || fs::is_empty(cached.manager->dataFolder + "icons")) {
+        state.SkipWithError("could not write the fixture folders");
         return;
     }
-    for (auto _ : state) drawArea(*fixture.manager, 1, -1);
+    bench::sideBySide(
+        state, [] {}, [&] { drawArea(*rendering.manager, 1, -1); }, [&] { drawArea(*cached.manager, 1, -1); });
     headlessReset();
 }
-
-void repaintFromCachedIcons(benchmark::State& state) { repaint(state, true); }
-void repaintRenderingEveryIcon(benchmark::State& state) { repaint(state, false); }
+BENCHMARK(repaintWithoutIconFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK(repaintFromCachedIcons)->Unit(benchmark::kMillisecond);
-BENCHMARK(repaintRenderingEveryIcon)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
