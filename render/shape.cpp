@@ -1,4 +1,5 @@
 // Loading car shapes from the game's shape files, and the material table.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,45 @@ std::size_t largestResource(int vertexCount, int recordCount, int paintJobCount)
            static_cast<std::size_t>(recordCount) * (2 + static_cast<std::size_t>(paintJobCount) + 10);
 }
 
-std::uint32_t read32(File& file, long long offset) {
-    std::uint8_t b[4] = {0, 0, 0, 0};
-    readBytes(file, offset, b, 4);
+std::uint32_t littleEndian32(const std::uint8_t* b) {
     return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
+
+// A car shape file is read whole with one call when it is no larger than
+// this (car shapes are a few KiB); a larger one is read part by part.
+constexpr long long wholeFileLimit = 256 * 1024;
+
+// Bytes of an open file at any offset, bytes past its end reading 0: from the
+// whole file held in memory, or from the file itself.
+class ShapeFileBytes {
+public:
+    explicit ShapeFileBytes(File& file) : file_(file) {
+        const long long size = openFileSize(file);
+        if (size <= 0 || size > wholeFileLimit) return;
+        bytes_.resize(static_cast<std::size_t>(size));
+        whole_ = readBytes(file, 0, bytes_.data(), bytes_.size());
+    }
+    void read(long long offset, std::uint8_t* destination, std::size_t count) {
+        if (!whole_) {
+            readBytes(file_, offset, destination, count);
+            return;
+        }
+        std::fill(destination, destination + count, std::uint8_t{0});
+        if (offset < 0 || static_cast<unsigned long long>(offset) >= bytes_.size()) return;
+        const auto start = static_cast<std::size_t>(offset);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(start), std::min(count, bytes_.size() - start),
+                    destination);
+    }
+
+private:
+    File& file_;
+    std::vector<std::uint8_t> bytes_;
+    bool whole_ = false;
+};
+
+template <typename ReadAt>
+bool decodeShapeAt(Renderer& r, ReadAt&& readAt, long long offset, std::int8_t paintJob);
 
 }  // namespace
 
@@ -46,14 +80,23 @@ int vertexNumbersOf(std::uint8_t type) {
 }
 
 bool decodeShapeResource(Renderer& r, File& file, long long offset, std::int8_t paintJob) {
+    return decodeShapeAt(
+        r, [&file](long long at, std::uint8_t* destination, std::size_t count) { readBytes(file, at, destination, count); },
+        offset, paintJob);
+}
+
+namespace {
+
+template <typename ReadAt>
+bool decodeShapeAt(Renderer& r, ReadAt&& readAt, long long offset, std::int8_t paintJob) {
     std::uint8_t header[4] = {0, 0, 0, 0};
-    readBytes(file, offset, header, 4);
+    readAt(offset, header, 4);
     const int vertexCount = header[0];
     const int recordCount = header[1];
     const int paintJobCount = header[2];
     // One read of all the resource can hold, rather than one per byte.
     Reader in{std::vector<std::uint8_t>(largestResource(vertexCount, recordCount, paintJobCount)), 4};
-    readBytes(file, offset, in.bytes.data(), in.bytes.size());
+    readAt(offset, in.bytes.data(), in.bytes.size());
     // A request beyond the shape's paint jobs (or below 1) takes the first.
     const int used = (paintJob >= 1 && paintJob <= paintJobCount) ? paintJob : 1;
 
@@ -124,12 +167,19 @@ bool decodeShapeResource(Renderer& r, File& file, long long offset, std::int8_t 
     return true;
 }
 
+}  // namespace
+
 void loadCarShape(Renderer& r, std::string_view path, std::int8_t paintJob) {
+    // Only a file that can be read is opened: a named pipe would hold the open.
     if (!fileExists(path)) return;
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return;
+    ShapeFileBytes bytes(file);
+    auto readAt = [&bytes](long long offset, std::uint8_t* destination, std::size_t count) {
+        bytes.read(offset, destination, count);
+    };
     std::uint8_t countBytes[2] = {0, 0};
-    readBytes(file, 4, countBytes, 2);
+    readAt(4, countBytes, 2);
     // Signed, as the resource layout has it: a count of 0x8000 or more is
     // negative and names no resource.
     const int n = static_cast<std::int16_t>(static_cast<std::uint16_t>(countBytes[0] | (countBytes[1] << 8)));
@@ -138,14 +188,15 @@ void loadCarShape(Renderer& r, std::string_view path, std::int8_t paintJob) {
         return;
     }
     std::vector<std::uint8_t> names(4 * static_cast<std::size_t>(n));
-    readBytes(file, 6, names.data(), names.size());
+    readAt(6, names.data(), names.size());
     for (int i = 1; i <= n; ++i) {
         const std::uint8_t* name = &names[4 * static_cast<std::size_t>(i - 1)];
         bool match = true;
         for (int k = 0; k < 4; ++k) match = match && name[k] == static_cast<std::uint8_t>(carResourceName[k]);
         if (!match) continue;
-        const long long start = 6LL + 8LL * n + read32(file, 6LL + 4LL * n + 4LL * (i - 1));
-        decodeShapeResource(r, file, start, paintJob);
+        std::uint8_t offsetBytes[4] = {0, 0, 0, 0};
+        readAt(6LL + 4LL * n + 4LL * (i - 1), offsetBytes, 4);
+        decodeShapeAt(r, readAt, 6LL + 8LL * n + littleEndian32(offsetBytes), paintJob);
         break;
     }
     closeFile(file);

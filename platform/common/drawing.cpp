@@ -57,19 +57,28 @@ void plotLine(ImageBuffer& image, long long x1, long long y1, long long x2, long
     const long long denominator = 2 * dMajor, stepNumerator = 2 * dMinor;
     const long long numerator = first * stepNumerator + dMajor;
     long long offset = numerator / denominator, remainder = numerator % denominator;
-    for (long long i = first; i <= last; ++i) {
-        if (styleBit(style, i)) {
-            const long long major = majorStart + majorSign * i;
-            const long long minor = minorStart + minorSign * offset;
-            const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
-            if (rect.contains(x, y)) storePixel(image, static_cast<int>(x), static_cast<int>(y), colour);
+    auto step = [&](auto store) {
+        for (long long i = first; i <= last; ++i) {
+            if (styleBit(style, i)) {
+                const long long major = majorStart + majorSign * i;
+                const long long minor = minorStart + minorSign * offset;
+                const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+                if (rect.contains(x, y)) store(static_cast<int>(x), static_cast<int>(y));
+            }
+            remainder += stepNumerator;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++offset;
+            }
         }
-        remainder += stepNumerator;
-        if (remainder >= denominator) {
-            remainder -= denominator;
-            ++offset;
-        }
-    }
+    };
+    // 32-bit pixels stored as one word each: the renderer's outlines are drawn this way.
+    if (image.bytesPerPixel == 4)
+        step([&image, colour](int x, int y) {
+            reinterpret_cast<std::uint32_t*>(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch)[x] = colour;
+        });
+    else
+        step([&image, colour](int x, int y) { storePixel(image, x, y, colour); });
 }
 
 std::uint8_t blendChannel(int s, int d, int a) {
