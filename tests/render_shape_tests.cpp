@@ -283,6 +283,40 @@ TEST(LoadCarShape, AResourceCutShortReadsZeros) {
     EXPECT_EQ(r->primitivePool[1].frontMaterial, 0);
 }
 
+TEST(LoadCarShape, ALargeFileLoadsAsASmallOneDoes) {
+    // A small file is read whole in one call, a large one part by part: the
+    // same "car1" behind a large first resource, or cut short, loads alike.
+    TempFolder temp;
+    const Bytes shape = encodeShape(makeCarShape(21));
+    Bytes cut = shape;
+    cut.resize(shape.size() / 2);
+    for (const Bytes& data : {shape, cut}) {
+        const std::string small = writeShapeFile(temp, "small.3sh", {{"car0", {1, 2}}, {"car1", data}});
+        const std::string large =
+            writeShapeFile(temp, "large.3sh", {{"car0", Bytes(300 * 1024, 0x33)}, {"car1", data}});
+        auto fromSmall = freshRenderer(), fromLarge = freshRenderer();
+        loadCarShape(*fromSmall, small, 2);
+        loadCarShape(*fromLarge, large, 2);
+        ASSERT_EQ(fromSmall->shapeCount, 1);
+        ASSERT_EQ(fromLarge->shapeCount, 1);
+        ASSERT_EQ(fromLarge->vertexPoolCount, fromSmall->vertexPoolCount);
+        ASSERT_EQ(fromLarge->primitivePoolCount, fromSmall->primitivePoolCount);
+        for (int k = 1; k <= fromSmall->vertexPoolCount; ++k) {
+            EXPECT_EQ(fromLarge->vertexPool[k].x, fromSmall->vertexPool[k].x) << k;
+            EXPECT_EQ(fromLarge->vertexPool[k].y, fromSmall->vertexPool[k].y) << k;
+            EXPECT_EQ(fromLarge->vertexPool[k].z, fromSmall->vertexPool[k].z) << k;
+        }
+        for (int k = 1; k <= fromSmall->primitivePoolCount; ++k) {
+            const Primitive &a = fromLarge->primitivePool[k], &b = fromSmall->primitivePool[k];
+            EXPECT_EQ(a.type, b.type) << k;
+            EXPECT_EQ(a.vertexIndex, b.vertexIndex) << k;
+            EXPECT_EQ(a.frontMaterial, b.frontMaterial) << k;
+            EXPECT_EQ(a.backMaterial, b.backMaterial) << k;
+            EXPECT_EQ(a.layer, b.layer) << k;
+        }
+    }
+}
+
 // Records that outnumber the vertices push the last ones far past the vertex
 // block; they must still be read from the file, not as zeros.
 TEST(LoadCarShape, ManyRecordsOnFewVerticesAreReadWhole) {
