@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/open_file_table.h"
+#include "platform/common/open_folder_table.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
@@ -20,7 +20,7 @@ struct OpenFolder {
 
 void closeFolderDescriptor(const OpenFolder& entry) { close(entry.fd); }
 
-OpenFileTable<OpenFolder> openFolders(closeFolderDescriptor);
+OpenFolderTable<OpenFolder> openFolders(closeFolderDescriptor);
 
 // A name the folder's listing can give: no separator, not the folder itself or its parent.
 bool plainName(std::string_view name) {
@@ -38,24 +38,14 @@ int openFolder(Folder& folder, std::string_view path) {
     do fd = open(resolved->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return 2;
-    File handle;
-    if (!openFolders.add(handle, OpenFolder{fd})) return 2;
-    folder.handle = handle.handle;
-    return 0;
+    return openFolders.add(folder, OpenFolder{fd}) ? 0 : 2;
 }
 
-void closeFolder(Folder& folder) {
-    File handle{folder.handle};
-    if (const OpenFolder* entry = openFolders.find(handle)) {
-        close(entry->fd);
-        openFolders.remove(handle);
-    }
-    folder.handle = 0;
-}
+void closeFolder(Folder& folder) { openFolders.close(folder); }
 
 long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
                          std::size_t count) {
-    const OpenFolder* entry = openFolders.find(File{folder.handle});
+    const OpenFolder* entry = openFolders.find(folder);
     if (!entry || !plainName(name) || offset < 0) return -1;
     // The name ended by a zero byte, on the stack: a folder scan reads
     // hundreds of files and no name of a file is longer than NAME_MAX.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/common/open_file_table.h"
+#include "platform/common/open_folder_table.h"
 #include "platform/platform.h"
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_api.h"
@@ -20,7 +20,7 @@ struct OpenFolder {
 
 void forgetFolder(const OpenFolder&) {}
 
-OpenFileTable<OpenFolder> openFolders(forgetFolder);
+OpenFolderTable<OpenFolder> openFolders(forgetFolder);
 
 // A name the folder's listing can give: no separator, drive or stream, not
 // the folder itself or its parent.
@@ -49,21 +49,14 @@ int openFolder(Folder& folder, std::string_view path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 2;
     const std::wstring full = fullPath(*mapped);
     if (full.empty()) return 2;
-    File handle;
-    if (!openFolders.add(handle, OpenFolder{full})) return 2;
-    folder.handle = handle.handle;
-    return 0;
+    return openFolders.add(folder, OpenFolder{full}) ? 0 : 2;
 }
 
-void closeFolder(Folder& folder) {
-    File handle{folder.handle};
-    if (openFolders.find(handle)) openFolders.remove(handle);
-    folder.handle = 0;
-}
+void closeFolder(Folder& folder) { openFolders.close(folder); }
 
 long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
                          std::size_t count) {
-    const OpenFolder* entry = openFolders.find(File{folder.handle});
+    const OpenFolder* entry = openFolders.find(folder);
     if (!entry || !plainName(name) || offset < 0) return -1;
     const HANDLE file = CreateFileW(inFolder(entry->path, wideText(name)).c_str(), GENERIC_READ, shareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
