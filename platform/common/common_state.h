@@ -7,7 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/common/backend.h"
 
@@ -27,6 +28,33 @@ struct PointD {
     double x = 0, y = 0;
 };
 
+// The end point of the last line drawn on each target, for drawLineTo. A
+// program draws on few targets at a time, so a short list searched from the
+// front serves better than a hash of every drawLine's target.
+class LineEnds {
+public:
+    void set(const ImageBuffer* target, PointD end) {
+        for (auto& [key, point] : ends)
+            if (key == target) {
+                point = end;
+                return;
+            }
+        ends.emplace_back(target, end);
+    }
+    // The target's end point; (0, 0) for a target with none.
+    PointD find(const ImageBuffer* target) const {
+        for (const auto& [key, point] : ends)
+            if (key == target) return point;
+        return {};
+    }
+    void erase(const ImageBuffer* target) {
+        std::erase_if(ends, [target](const auto& entry) { return entry.first == target; });
+    }
+
+private:
+    std::vector<std::pair<const ImageBuffer*, PointD>> ends;
+};
+
 struct TextGridState {
     int columns = 80, rows = 25;
     int row = 1, column = 1;  // the cursor, from 1
@@ -44,7 +72,7 @@ struct CommonState {
     bool changed = false;
     int lockCount = 0;
     ClipRect clip;
-    std::unordered_map<const ImageBuffer*, PointD> lineEnds;  // for drawLineTo, per target
+    LineEnds lineEnds;
     std::array<PaletteEntry, paletteSize> palette{};
     TextGridState grid;
     TextObserver textObserver = nullptr;

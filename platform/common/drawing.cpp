@@ -105,14 +105,12 @@ Argb32 getPixel(const ImageBuffer* target, double x, double y) {
 void drawLine(ImageBuffer* target, double x1, double y1, double x2, double y2, Argb32 colour, std::uint16_t style) {
     ImageBuffer* image = drawingTarget(target);
     if (!image) return;
-    commonState().lineEnds[target] = {x2, y2};
+    commonState().lineEnds.set(target, {x2, y2});
     plotLine(*image, toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), colour, style);
 }
 
 void drawLineTo(ImageBuffer* target, double x2, double y2, Argb32 colour, std::uint16_t style) {
-    const auto& ends = commonState().lineEnds;
-    const auto found = ends.find(target);
-    const PointD start = found != ends.end() ? found->second : PointD{};
+    const PointD start = commonState().lineEnds.find(target);
     drawLine(target, start.x, start.y, x2, y2, colour, style);
 }
 
