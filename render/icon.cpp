@@ -92,11 +92,12 @@ ImageBuffer* downsampleIcon(const ImageBuffer* source, const PixelArea& drawn) {
                             block(drawn.top, iconHeight), block(drawn.bottom, iconHeight));
 }
 
-ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
-                            std::string_view dataFolder, bool& shapeLoaded) {
-    shapeLoaded = false;
-    r.renderTarget = createImage(renderWidth, renderHeight);
-    if (r.renderTarget == nullptr) return nullptr;
+namespace {
+
+// The icon scene of the car drawn into renderTarget, which holds only the key
+// colour; renderTarget is left unset afterwards.
+void drawIconScene(Renderer& r, std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder,
+                   bool& shapeLoaded) {
     r.renderTargetUntouched = true;
     // The clip limits drawing on every target; a car pane's clip must not cut the frame.
     const ClipBounds callersClip = currentClip();
@@ -115,18 +116,50 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
     r.camera.pitch = iconCameraPitch;
     renderScene(r);
     setClip(callersClip.left, callersClip.top, callersClip.right, callersClip.bottom);
-    ImageBuffer* frame = r.renderTarget;
     r.renderTarget = nullptr;
     r.renderTargetUntouched = false;
+}
+
+// The kept icon frame with only the key colour in it: made on first use, else
+// the area the previous icon drew in filled again. nullptr without a screen.
+ImageBuffer* clearedIconFrame(Renderer& r) {
+    if (screenWidth() == 0) return nullptr;  // as createImage gives none then
+    if (!r.iconFrame) {
+        r.iconFrame.reset(createImage(renderWidth, renderHeight));
+        r.iconFrameDrawn = {};
+        return r.iconFrame.get();
+    }
+    const ImageInfo info = imageInfo(r.iconFrame.get());
+    const PixelArea& area = r.iconFrameDrawn;
+    for (int y = std::max(area.top, 0); y <= std::min(area.bottom, info.height - 1); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(info.pixels + static_cast<std::ptrdiff_t>(y) * info.pitch);
+        std::fill(row + std::max(area.left, 0), row + std::min(area.right, info.width - 1) + 1, keyColour);
+    }
+    r.iconFrameDrawn = {};
+    return r.iconFrame.get();
+}
+
+}  // namespace
+
+ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
+                            std::string_view dataFolder, bool& shapeLoaded) {
+    shapeLoaded = false;
+    ImageBuffer* frame = createImage(renderWidth, renderHeight);
+    if (frame == nullptr) return nullptr;
+    r.renderTarget = frame;
+    drawIconScene(r, shapePath, paintJob, dataFolder, shapeLoaded);
     return frame;
 }
 
 ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
                            std::string_view dataFolder, bool& shapeLoaded) {
-    ImageBuffer* frame = renderCarFrame(r, shapePath, paintJob, dataFolder, shapeLoaded);
-    ImageBuffer* icon = downsampleIcon(frame, r.drawnArea);
-    destroyImage(frame);
-    return icon;
+    shapeLoaded = false;
+    ImageBuffer* frame = clearedIconFrame(r);
+    if (frame == nullptr) return nullptr;
+    r.renderTarget = frame;
+    drawIconScene(r, shapePath, paintJob, dataFolder, shapeLoaded);
+    r.iconFrameDrawn = r.drawnArea;
+    return downsampleIcon(frame, r.drawnArea);
 }
 
 ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,

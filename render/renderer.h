@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/platform.h"
 
@@ -142,4 +143,11 @@ struct Renderer {
     bool renderTargetUntouched = false;
     // Holds every pixel that drawPrimitives may have set since the last clear.
     PixelArea drawnArea;
+    // The frame renderCarIcon draws icons in, kept from one icon to the next:
+    // only the area the last icon drew in needs the key colour again.
+    struct DestroyImage {
+        void operator()(ImageBuffer* image) const { destroyImage(image); }
+    };
+    std::unique_ptr<ImageBuffer, DestroyImage> iconFrame;
+    PixelArea iconFrameDrawn;  // what the last icon drew in iconFrame
 };

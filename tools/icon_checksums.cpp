@@ -110,8 +110,9 @@ void addChecksums(Renderer& renderer, const std::string& car, const std::string&
     for (int job = 1; job <= std::max(paintJobs, 1); ++job) {
         bool shapeLoaded = false;
         ImageBuffer* frame = renderCarFrame(renderer, shapePath, static_cast<std::int8_t>(job), dataFolder, shapeLoaded);
-        // The icon as renderCarIcon makes it: from the part of the frame drawn on.
-        ImageBuffer* icon = frame ? downsampleIcon(frame, renderer.drawnArea) : nullptr;
+        // The icon as the icon cache gets it, from the frame the renderer keeps
+        // from one icon to the next (the frame above drawn in between).
+        ImageBuffer* icon = renderCarIcon(renderer, shapePath, static_cast<std::int8_t>(job), dataFolder);
         if (frame && icon) out.push_back({car, job, pixelChecksum(frame), pixelChecksum(icon)});
         destroyImage(icon);
         destroyImage(frame);
