@@ -278,13 +278,19 @@ TEST_F(IconCacheTest, ACarWithBothShapesIsDrawnFromTheUnpackedOneWithoutAnUnpack
     }
 }
 
-// A stand-in unpacker that counts its runs in runs.txt beside it and writes
-// `output` (a shell word) as the unpacked file, or nothing for "".
-std::string countingUnpacker(const ScratchFolder& scratch, const std::string& output) {
+// A stand-in unpacker that counts its runs in runs.txt beside it and, when
+// asked to, leaves the packed file unchanged as the unpacked one.
+std::string countingUnpacker(const ScratchFolder& scratch, bool copiesPackedFile) {
+#ifdef _WIN32
+    const std::string unpacker = fs::path(scratch.path() + "/count.cmd").make_preferred().string();
+    std::ofstream(unpacker) << "@echo off\r\necho run>>\"" << fs::path(scratch.path() + "/runs.txt").make_preferred().string()
+                            << "\"\r\n" << (copiesPackedFile ? "copy \"%~1\" \"%~2\" >nul\r\n" : "");
+#else
     const std::string unpacker = scratch.path() + "/count.sh";
     std::ofstream(unpacker) << "#!/bin/sh\necho run >> '" << scratch.path() << "/runs.txt'\n"
-                            << (output.empty() ? "" : "cp " + output + " \"$2\"\n");
+                            << (copiesPackedFile ? "cp \"$1\" \"$2\"\n" : "");
     fs::permissions(unpacker, fs::perms::owner_all);
+#endif
     return unpacker;
 }
 
@@ -307,7 +313,7 @@ TEST_F(IconCacheTest, AShapeThatCannotBeLoadedIsNotCachedAsAnEmptyIcon) {
     car.shapeFile = "STABCD.P3S";
     const std::string work = scratch.folder("work");
     CurrentFolder here(work);
-    manager.settings.stunpackCommand = countingUnpacker(scratch, "\"$1\"");
+    manager.settings.stunpackCommand = countingUnpacker(scratch, true);
     EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
     EXPECT_FALSE(fs::exists(iconPath()));
     EXPECT_FALSE(fs::exists(work + "/temp.3sh"));
@@ -322,7 +328,7 @@ TEST_F(IconCacheTest, AFailedUnpackerRunsOncePerCarUntilForced) {
     other.shapeFile = "STWXYZ.P3S";
     fs::copy_file(garage + "/STABCD.P3S", garage + "/STWXYZ.P3S");
     CurrentFolder here(scratch.folder("work"));
-    manager.settings.stunpackCommand = countingUnpacker(scratch, "");
+    manager.settings.stunpackCommand = countingUnpacker(scratch, false);
     for (int repaint = 0; repaint < 3; ++repaint) {
         EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
         EXPECT_TRUE(noIcon(carIcon(manager, other, 0, 1)));
