@@ -189,6 +189,9 @@ void readNamesAndAuthors(const Manager& manager, Folder& folder, CarList& list) 
                 return file.readAt(offset, destination, count);
             });
         }
+    }
+    for (int i = 1; i <= list.count; ++i) {
+        CarEntry& car = list.cars[i];
         if (!car.ccfFile.empty()) {
             const FolderFileStart file(folder, car.ccfFile, buffer.get(), authorFileSize);
             if (const std::optional<std::string_view> text = file.wholeFile()) {
