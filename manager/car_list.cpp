@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
-
-#include "platform/common/text_rules.h"
 
 namespace {
 
@@ -16,12 +15,16 @@ int usedCount(const CarList& list) {
     return list.count > maxCarsPerList ? maxCarsPerList : list.count;
 }
 
-// Byte-wise unsigned comparison; a prefix sorts first.
-bool keyLess(const std::string& a, const std::string& b) {
+unsigned char folded(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// The keys' order: A-Z taken in lower case, then byte-wise unsigned; a prefix
+// sorts first.
+bool keyLess(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
+        const unsigned char ca = folded(a[i]), cb = folded(b[i]);
         if (ca != cb) return ca < cb;
     }
     return a.size() < b.size();
@@ -44,10 +47,10 @@ void sortCarList(Manager& manager, int list, std::uint8_t byId) {
     // The selection sort runs on each key's rank among the keys (equal keys,
     // equal ranks), so its comparisons and exchanges are those on the keys,
     // and the records move once at the end.
-    std::string keys[maxCarsPerList + 1];
+    std::array<std::string_view, maxCarsPerList + 1> keys;
     std::array<int, maxCarsPerList + 1> byKey, rank, from;  // entries 1..count are set
     for (int i = 1; i <= count; ++i) {
-        keys[i] = lowerCase(byId != 0 ? cars.cars[i].id : cars.cars[i].name);
+        keys[i] = byId != 0 ? cars.cars[i].id : cars.cars[i].name;
         byKey[i] = i;
         from[i] = i;
     }
