@@ -31,6 +31,7 @@ constexpr std::size_t nameFieldSize = 40;
 // fits, as every author file this program writes does.
 constexpr std::size_t resourceStartSize = 4096;
 constexpr std::size_t authorFileSize = 8192;
+constexpr double staleCopySearchSeconds = 3600;
 
 enum class CarFileKind { none, resource, author, shape, dashboard };
 
@@ -254,8 +255,15 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
     std::unordered_set<std::uint64_t> leftOut;  // id keys of the cars beyond the list's capacity
     // An unset folder holds no cars; "" + "\\*.*" would list the root instead.
     if (folder.empty()) return;
-    // What a move cut short by a crash left behind.
-    removeStaleCopies(folder);
+    // What a move cut short by a crash left behind: searched for at a folder's
+    // first scan and then at most once an hour, as each search lists the
+    // folder a second time.
+    const double now = clockSeconds();
+    if (const auto [search, first] = manager.staleCopySearches.try_emplace(folder, now);
+        first || now - search->second >= staleCopySearchSeconds) {
+        search->second = now;
+        removeStaleCopies(folder);
+    }
     for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
         std::size_t idStart = 0;
         const CarFileKind kind = classify(e, idStart);

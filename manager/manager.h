@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 // The caption of every window the program opens.
@@ -126,6 +127,9 @@ struct Manager {
     // Packed shapes (by path) whose unpacker gave no shape this session: their
     // icons are not tried again until Ctrl+F forces it.
     std::unordered_set<std::string> failedUnpacks;
+    // Folders (as configured) by the clockSeconds of their last search for
+    // copies a crashed move left; a scan searches at most once an hour.
+    std::unordered_map<std::string, double> staleCopySearches;
 
     // The program ends after the pass that sets this (Esc, close button,
     // confirmed Ctrl+Q); only main acts on it.

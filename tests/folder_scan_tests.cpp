@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "manager/folder_scan.h"
 #include "manager/settings.h"
 #include "platform/common/text_rules.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
@@ -454,4 +456,28 @@ TEST(AuthorInText, LinesInPlace) {
     EXPECT_EQ(authorInText(""), std::nullopt);
     EXPECT_EQ(authorInLine("  Author :  Cleo "), std::optional<std::string_view>("Cleo"));
     EXPECT_EQ(authorInLine("authors=x"), std::nullopt);
+}
+
+TEST(ScanCarFolder, CopiesACrashLeftAreSearchedForAtMostOnceAnHour) {
+    // Each search lists the folder once more; a folder's first scan searches,
+    // and a later one only when an hour has passed since.
+    headlessReset();
+    ScanFixture fixture;
+    ASSERT_TRUE(writeSampleCar(fixture.game, SampleCar{"abcd", "Kept"}));
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    auto leaveCopy = [&](const std::string& name) {
+        std::ofstream(fixture.game + "/" + name) << "cut short";
+        std::filesystem::last_write_time(fixture.game + "/" + name, twoHoursAgo);
+    };
+    leaveCopy(".wrenbay-copy-first1");
+    loadPane(*fixture.manager, 0, gameFolderKind, 0);
+    EXPECT_FALSE(std::filesystem::exists(fixture.game + "/.wrenbay-copy-first1"));
+    leaveCopy(".wrenbay-copy-later2");
+    headlessAdvanceClock(3599);
+    loadPane(*fixture.manager, 0, gameFolderKind, 0);
+    EXPECT_TRUE(std::filesystem::exists(fixture.game + "/.wrenbay-copy-later2"));
+    headlessAdvanceClock(1);
+    loadPane(*fixture.manager, 0, gameFolderKind, 0);
+    EXPECT_FALSE(std::filesystem::exists(fixture.game + "/.wrenbay-copy-later2"));
+    EXPECT_EQ(fixture.list().count, 1);
 }
