@@ -1,8 +1,7 @@
-// A stand-in for the DOS platform backend, until the real one (screen, input,
-// files and commands through DOS and BIOS) takes its place: every operation
-// does nothing and reports that nothing is there, so that the DOS program
-// links and the link shows what the backend must provide. Weak, so that the
-// runtime's i386 test programs can put real files and a screen in its place.
+// A stand-in for the DOS platform backend in the runtime's i386 Linux test
+// programs, which have no DOS below them: every operation does nothing and
+// reports that nothing is there. Weak, so that a test program can put real
+// files and a screen in its place.
 #include "platform/common/backend.h"
 
 #pragma clang attribute push(__attribute__((weak)), apply_to = function)

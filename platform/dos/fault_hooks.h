@@ -1,0 +1,10 @@
+// Test-armed faults that make copies and creations fail, so that the callers'
+// failure paths can be tried where DOS itself would allow everything.
+#pragma once
+
+#include <string>
+
+// Counts one copy; true when this copy is the one armed to fail.
+bool copyFaultDue();
+// True when creating the entry at this DOS path is armed to fail.
+bool creationBlocked(const std::string& target);
