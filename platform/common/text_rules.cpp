@@ -2,7 +2,9 @@
 #include "platform/common/text_rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -112,7 +114,10 @@ double readRealNumber(std::string_view text) {
 
 long long roundToInt(double value) {
     // Out-of-range values saturate: converting them as they are is undefined.
-    if (std::isnan(value)) return 0;
+    // NaN by its bits: x87 emulators (DOSBox's among them) compare NaN as an
+    // ordinary number, so the comparisons below would take it for huge.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if ((bits & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL && (bits & 0x000FFFFFFFFFFFFFULL) != 0) return 0;
     if (value >= 9.2e18) return std::numeric_limits<long long>::max();
     if (value <= -9.2e18) return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));  // default mode: halves to even

@@ -57,13 +57,15 @@ int openNullDevice() {
 bool runInterpreter(std::string_view commandLine, int output) {
     const std::string tail = " /C " + std::string(commandLine);
     const std::string program = interpreter();
-    if (tail.size() > maxTail || !putName(program)) return false;
+    if (tail.size() > maxTail || program.size() >= tailOffset) return false;
     const int nul = openNullDevice();
     int saved[3] = {duplicate(0), duplicate(1), duplicate(2)};
     bool redirected = nul >= 0 && saved[0] >= 0 && saved[1] >= 0 && saved[2] >= 0 && forceDuplicate(nul, 0) &&
                       forceDuplicate(output, 1) && forceDuplicate(nul, 2);
     bool started = false;
     if (redirected) {
+        // The name goes in last: the calls above use the buffer too.
+        putName(program);
         char* buffer = transferBuffer();
         buffer[tailOffset] = static_cast<char>(tail.size());
         std::memcpy(buffer + tailOffset + 1, tail.data(), tail.size());

@@ -77,4 +77,7 @@ double rint(double x) noexcept {
 
 double nearbyint(double x) noexcept { return rint(x); }
 
+// The quiet NaN; the payload text is not read.
+double nan(const char*) noexcept { return __builtin_nan(""); }
+
 }  // extern "C"
