@@ -128,6 +128,20 @@ if [ "$first_frame" = yes ]; then
     done
     [ -z "$(comm -13 "$work/garage-before.txt" "$work/garage-after.txt")" ] || fail "the garage gained files"
     echo "moved: $left"
+
+    # Shift held (the keyboard interrupt's table) makes a right click select a
+    # range: three cars, which a drag moves together.
+    cars() { ls "$1" | grep -ic '^car.*\.res$' || true; }
+    game_cars=$(cars "$game") garage_cars=$(cars "$game/Garage")
+    xdotool mousemove --window "$wid" 600 60 sleep 0.3 click 3 sleep 0.3
+    xdotool keydown shift_L sleep 0.3 mousemove --window "$wid" 600 140 sleep 0.3 click 3 sleep 0.3 keyup shift_L sleep 0.3
+    xdotool mousedown 1 sleep 0.3 mousemove --window "$wid" 500 200 sleep 0.2 mousemove --window "$wid" 200 300 sleep 0.3 mouseup 1
+    for _ in $(seq 50); do
+        sleep 0.2
+        [ "$(cars "$game")" = $((game_cars + 3)) ] && [ "$(cars "$game/Garage")" = $((garage_cars - 3)) ] && break
+    done
+    [ "$(cars "$game")" = $((game_cars + 3)) ] && [ "$(cars "$game/Garage")" = $((garage_cars - 3)) ] ||
+        fail "Shift and a right click did not select three cars to move: game folder $(cars "$game"), garage $(cars "$game/Garage")"
     xdotool mousemove --window "$wid" 1000 740 sleep 0.2 windowfocus "$wid" key Escape
 fi
 wait_dosbox
