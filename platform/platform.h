@@ -194,7 +194,7 @@ int makeFolder(std::string_view path);  // 0 created, -1 otherwise
 std::string programFolder();  // no trailing separator except a drive's root
 std::string environmentVariable(std::string_view name);  // "" when unset
 // The user's home folder: HOME on POSIX, HOMEDRIVE followed by HOMEPATH on
-// Windows; "" when unset.
+// Windows, "" when unset; on DOS, which has none, the program's folder.
 std::string homeFolder();
 // True when both paths name one existing file or folder (device and inode, on
 // Windows volume and file index), however spelled.

@@ -134,7 +134,7 @@ if [ "$first_frame" = yes ]; then
     cars() { ls "$1" | grep -ic '^car.*\.res$' || true; }
     game_cars=$(cars "$game") garage_cars=$(cars "$game/Garage")
     xdotool mousemove --window "$wid" 600 60 sleep 0.3 click 3 sleep 0.3
-    xdotool keydown shift_L sleep 0.3 mousemove --window "$wid" 600 140 sleep 0.3 click 3 sleep 0.3 keyup shift_L sleep 0.3
+    xdotool keydown Shift_L sleep 0.3 mousemove --window "$wid" 600 140 sleep 0.3 click 3 sleep 0.3 keyup Shift_L sleep 0.3
     xdotool mousedown 1 sleep 0.3 mousemove --window "$wid" 500 200 sleep 0.2 mousemove --window "$wid" 200 300 sleep 0.3 mouseup 1
     for _ in $(seq 50); do
         sleep 0.2
