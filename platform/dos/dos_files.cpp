@@ -72,9 +72,12 @@ long long seekHandle(int handle, long long offset, int origin) {
     return static_cast<long long>((r.edx & 0xFFFF) << 16 | (r.eax & 0xFFFF));
 }
 
-long long readToTransfer(int handle, std::size_t count) {
+namespace {
+
+// int 21h AH (3Fh read, 40h write) on the transfer buffer.
+long long transferCall(std::uint32_t ax, int handle, std::size_t count) {
     RealModeRegisters r{};
-    r.eax = 0x3F00;
+    r.eax = ax;
     r.ebx = static_cast<std::uint32_t>(handle);
     r.ecx = static_cast<std::uint32_t>(std::min(count, pieceSize()));
     r.ds = transferSegment();
@@ -83,16 +86,11 @@ long long readToTransfer(int handle, std::size_t count) {
     return r.eax & 0xFFFF;
 }
 
-long long writeFromTransfer(int handle, std::size_t count) {
-    RealModeRegisters r{};
-    r.eax = 0x4000;
-    r.ebx = static_cast<std::uint32_t>(handle);
-    r.ecx = static_cast<std::uint32_t>(std::min(count, pieceSize()));
-    r.ds = transferSegment();
-    r.edx = 0;
-    if (!dosCall(r)) return -1;
-    return r.eax & 0xFFFF;
-}
+}  // namespace
+
+long long readToTransfer(int handle, std::size_t count) { return transferCall(0x3F00, handle, count); }
+
+long long writeFromTransfer(int handle, std::size_t count) { return transferCall(0x4000, handle, count); }
 
 std::size_t readHandle(int handle, void* destination, std::size_t count) {
     auto* bytes = static_cast<char*>(destination);
