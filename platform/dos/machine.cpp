@@ -31,6 +31,7 @@ bool videoChanged = false;
 volatile std::uint32_t ticksLow = 0, ticksHigh = 0;
 volatile std::uint32_t biosClocks = 0;  // PIT clocks not yet passed on to the BIOS
 volatile bool keysDown[128] = {};
+volatile std::uint32_t keyboardBytes = 0;
 volatile int prefix = 0;     // the byte before: 0, E0h or E1h
 volatile int pauseBytes = 0; // bytes of the Pause sequence still to skip
 
@@ -66,6 +67,7 @@ extern "C" int dosTimerInterrupt() {
 
 extern "C" int dosKeyboardInterrupt() {
     const std::uint8_t code = inPort(0x60);
+    keyboardBytes = keyboardBytes + 1;
     if (pauseBytes > 0) {
         pauseBytes = pauseBytes - 1;
     } else if (code == extendedPrefix) {
@@ -117,6 +119,11 @@ std::uint64_t timerMilliseconds() {
     } while (high != ticksHigh);
     const std::uint64_t ticks = static_cast<std::uint64_t>(high) << 32 | low;
     return ticks * timerDivisor * 1000 / pitHz;
+}
+
+std::uint32_t keyboardEvents() {
+    takeMachine();
+    return keyboardBytes;
 }
 
 bool scanCodeDown(int scanCode) {

@@ -13,6 +13,8 @@ void restoreMachine();
 
 // Milliseconds since the timer was taken, counted by its interrupt.
 std::uint64_t timerMilliseconds();
+// How many bytes the keyboard interrupt has seen, presses and releases alike.
+std::uint32_t keyboardEvents();
 // True while the scan code's key is down, as the keyboard interrupt saw it.
 bool scanCodeDown(int scanCode);
 // Called by the screen: the text mode is to be set again at the end.

@@ -310,7 +310,7 @@ void backendPresent(const ImageBuffer& surface) {
     }
 }
 
-bool mainScreenShown() { return screen.shown == Shown::vbe && screen.shadowValid; }
+bool mainScreenShown() { return screen.shown == Shown::vbe; }
 
 void showPointerAt(int x, int y) {
     if (screen.shown != Shown::vbe || (x == screen.pointerX && y == screen.pointerY)) return;

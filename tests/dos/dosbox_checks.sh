@@ -3,6 +3,13 @@
 # and $dos_build, $host_build, $work: the DOS platform test program and the
 # window test of WRENBAY.EXE in DOSBox.
 
+# Each image's file holds the bytes its header counts (the loader refuses a
+# shorter one as damaged).
+for image in "$dos_build/app/wrenbay.img" "$dos_build/tests/dos/plattest.img"; do
+    counted=$(od -An -tu4 -j16 -N4 "$image" | tr -d ' ')
+    [ "$counted" = "$(stat -c %s "$image")" ] || fail "$image has $(stat -c %s "$image") bytes, its header counts $counted"
+done
+
 # ---- the platform test program
 platform=$work/platform
 mkdir -p "$platform/TMPOUT"

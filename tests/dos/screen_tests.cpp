@@ -264,6 +264,51 @@ TEST(Time, TheClockRunsWithTheBiosClockAndSleepsEndOnKeys) {
     }
 }
 
+TEST(Time, WaitsEndOnTheirInputAndReadNothing) {
+    emptyKeyBuffer();
+    double start = clockSeconds();
+    waitForKey(200);
+    EXPECT_GE(clockSeconds() - start, 0.199);
+    typeKey(0x1E, 'a');
+    start = clockSeconds();
+    waitForKey(-1);
+    waitForKey(3000);
+    EXPECT_LT(clockSeconds() - start, 0.05);
+    EXPECT_EQ(pollKey(), "a");
+
+    // waitForInput: input since it last returned ends it at once, a key or
+    // the pointer; with none it waits.
+    ASSERT_TRUE(openScreen(640, 480));
+    pollMouse();
+    waitForInput(0);
+    start = clockSeconds();
+    waitForInput(200);
+    EXPECT_GE(clockSeconds() - start, 0.199);
+    typeKey(0x1F, 's');
+    start = clockSeconds();
+    waitForInput(3000);
+    EXPECT_LT(clockSeconds() - start, 0.05);
+    EXPECT_EQ(pollKey(), "s");
+    waitForInput(0);
+    RealModeRegisters r{};
+    r.eax = 4;
+    r.ecx = 123;
+    r.edx = 45;
+    realInterrupt(0x33, r);
+    start = clockSeconds();
+    waitForInput(3000);
+    EXPECT_LT(clockSeconds() - start, 0.05);
+    const MouseReading reading = pollMouse();
+    EXPECT_EQ(reading.x, 123);
+    EXPECT_EQ(reading.y, 45);
+    EXPECT_FALSE(reading.shift);
+    EXPECT_FALSE(reading.ctrl);
+    start = clockSeconds();
+    waitForInput(-1);  // nothing new: it returns now and then, not at once
+    EXPECT_GE(clockSeconds() - start, 0.05);
+    backToText();
+}
+
 TEST(Images, ImagesAndDrawingOnTheScreen) {
     EXPECT_EQ(createImage(4, 4), nullptr);  // no screen open
     ASSERT_TRUE(openScreen(640, 480));

@@ -15,7 +15,9 @@ SECTIONS
         KEEP(*(.init_array))
         __init_array_end = .;
     }
-    .data : ALIGN(16) { *(.data .data.*) }
+    /* Padded within the section, so that the flat file holds every byte up
+       to __image_file_end (objcopy leaves out a gap after the last section). */
+    .data : ALIGN(16) { *(.data .data.*) . = ALIGN(16); }
     . = ALIGN(16);
     __image_file_end = .;
     .bss (NOLOAD) : ALIGN(16) { *(.bss .bss.*) *(COMMON) }
