@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copyFile from now, and every creation below a
-// folder, fail on request.
+// The fault hooks: the k-th copyFile and the k-th write from now, and every
+// creation below a folder, fail on request.
 #include "platform/dos/fault_hooks.h"
 
 #include "platform/dos/dos_path.h"
@@ -8,11 +8,14 @@
 namespace {
 
 int copiesUntilFault = 0;  // 0: disarmed
+int writesUntilFault = 0;  // 0: disarmed
 std::string blockedFolder; // canonical form; "": disarmed
 
 }  // namespace
 
 void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
+
+void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
 
 void failCreationBelow(std::string_view folder) {
     blockedFolder.clear();
@@ -23,6 +26,11 @@ void failCreationBelow(std::string_view folder) {
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
     return --copiesUntilFault == 0;
+}
+
+bool writeFaultDue() {
+    if (writesUntilFault == 0) return false;
+    return --writesUntilFault == 0;
 }
 
 bool creationBlocked(const std::string& target) {

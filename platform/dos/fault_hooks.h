@@ -6,5 +6,7 @@
 
 // Counts one copy; true when this copy is the one armed to fail.
 bool copyFaultDue();
+// Counts one write; true when this write is the one armed to stop half-way.
+bool writeFaultDue();
 // True when creating the entry at this DOS path is armed to fail.
 bool creationBlocked(const std::string& target);

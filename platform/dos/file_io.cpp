@@ -47,6 +47,13 @@ ReadBlock blockReader(const OpenFileEntry& entry) {
 
 long long sizeOf(int handle) { return seekHandle(handle, 0, 2); }
 
+// Writes everything; a write the fault hook stops writes half, then fails.
+bool writeChecked(int handle, const void* data, std::size_t count) {
+    if (!writeFaultDue()) return writeHandle(handle, data, count) == count;
+    writeHandle(handle, data, count / 2);
+    return false;
+}
+
 // Writes everything at the offset; a gap past the end is filled with zeros
 // first, as DOS would leave whatever the disk held there.
 bool writeAt(int handle, long long offset, const void* data, std::size_t count) {
@@ -62,7 +69,7 @@ bool writeAt(int handle, long long offset, const void* data, std::size_t count) 
         }
     }
     if (seekHandle(handle, offset, 0) < 0) return false;
-    return writeHandle(handle, data, count) == count;
+    return writeChecked(handle, data, count);
 }
 
 }  // namespace
@@ -102,7 +109,7 @@ bool writeLine(File& file, std::string_view text) {
     OpenFileEntry* entry = findOpenFile(file);
     if (!entry || entry->command || entry->mode != FileMode::textOutput) return false;
     const std::string line = textFileLine(text);
-    return writeHandle(entry->handle, line.data(), line.size()) == line.size();
+    return writeChecked(entry->handle, line.data(), line.size());
 }
 
 bool endOfFile(File& file) {

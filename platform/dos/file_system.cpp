@@ -91,12 +91,9 @@ int copyFile(std::string_view source, std::string_view target) {
     closeHandle(in);
     good = good && commitHandle(out);
     closeHandle(out);
-    RealModeRegisters r{};
-    // DOS renames onto no existing name: the old target goes only now.
-    if (good && targetAttributes) good = removeEntry(*to, r);
-    good = good && renameFile(temporary, *to) == 0;
+    good = good && replaceFile(temporary, *to) == 0;
     if (!good) {
-        removeEntry(temporary, r);
+        deleteFile(temporary);
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/line_buffer.h"
 #include "platform/platform.h"
 #include "tests/dos/dos_test_files.h"
 
@@ -46,18 +47,19 @@ TEST(Files, LinesAreWrittenWithCrLfAndReadWithEitherEnd) {
     ASSERT_TRUE(writeRaw(path, "one\ntwo\r\nthree"));
     EXPECT_EQ(linesOf(path), (std::vector<std::string>{"one", "two", "three"}));
 
-    // Longer than the transfer buffer and the line buffer's block.
-    const std::string longLine(100000, 'x');
-    ASSERT_TRUE(writeRaw(path, longLine + "\r\nend\r\n"));
+    // Longer than the transfer buffer: whole up to the longest line kept,
+    // then cut, the rest of it skipped.
+    const std::string longLine(50000, 'x'), hugeLine(100000, 'y');
+    ASSERT_TRUE(writeRaw(path, longLine + "\r\n" + hugeLine + "\nend\r\n"));
     const std::vector<std::string> lines = linesOf(path);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0] == longLine);
-    EXPECT_EQ(lines[1], "end");
+    EXPECT_TRUE(lines[1] == hugeLine.substr(0, maxLineLength));
+    EXPECT_EQ(lines[2], "end");
 
     ASSERT_EQ(openFile(file, path, FileMode::textInput), 0);
-    EXPECT_EQ(openFileSize(file), 100007);
-    readLine(file);
-    readLine(file);
+    EXPECT_EQ(openFileSize(file), 150008);
+    for (int line = 0; line < 3; ++line) readLine(file);
     EXPECT_TRUE(endOfFile(file));
     EXPECT_EQ(readLine(file), "");
     EXPECT_FALSE(writeLine(file, "not for input"));
@@ -236,6 +238,73 @@ TEST(Files, DeleteRenameFoldersAndTheCreationHook) {
     closeFile(file);
     failCreationBelow("");
     EXPECT_EQ(makeFolder(folder.at("NEW\\DEEPER")), 0);
+}
+
+TEST(Files, WholeFileWritesAndReplacesLeaveTheOldFileOnFailure) {
+    ScratchFolder folder;
+    const std::string path = folder.at("WHOLE.DAT");
+    const std::string bytes(40000, 'w');
+    EXPECT_TRUE(writeWholeFile(path, bytes.data(), bytes.size(), true));
+    EXPECT_TRUE(readRaw(path) == bytes);
+    EXPECT_TRUE(writeWholeFile(path, "new", 3, false));
+    EXPECT_EQ(readRaw(path), "new");
+    EXPECT_TRUE(writeWholeFile(folder.at("EMPTY.DAT"), "", 0, true));
+    EXPECT_TRUE(existsRaw(folder.at("EMPTY.DAT")));
+
+    // A write stopped half-way, a folder, a blocked folder, a name DOS would
+    // change: nothing replaced, nothing left over.
+    failWriteNumber(1);
+    EXPECT_FALSE(writeWholeFile(path, bytes.data(), bytes.size(), true));
+    EXPECT_EQ(readRaw(path), "new");
+    ASSERT_EQ(makeFolder(folder.at("SUB")), 0);
+    EXPECT_FALSE(writeWholeFile(folder.at("SUB"), "x", 1, true));
+    EXPECT_FALSE(writeWholeFile(folder.at("LONGFILENAME.DAT"), "x", 1, true));
+    failCreationBelow(folder.at("SUB"));
+    EXPECT_FALSE(writeWholeFile(folder.at("SUB\\IN.DAT"), "x", 1, true));
+    failCreationBelow("");
+    if (attributeKept(path, 1)) {
+        EXPECT_FALSE(writeWholeFile(path, "x", 1, true));
+        EXPECT_EQ(readRaw(path), "new");
+        EXPECT_NE(replaceFile(folder.at("EMPTY.DAT"), path), 0);
+        setAttributes(path, 0);
+    }
+    EXPECT_EQ(temporaryFilesIn(folder.path), 0);
+    EXPECT_EQ(temporaryFilesIn(folder.at("SUB")), 0);
+
+    // replaceFile: the source takes the target's place and name.
+    ASSERT_TRUE(writeRaw(folder.at("TEMP.CFG"), "fresh"));
+    EXPECT_EQ(replaceFile(folder.at("temp.cfg"), path), 0);
+    EXPECT_EQ(readRaw(path), "fresh");
+    EXPECT_FALSE(existsRaw(folder.at("TEMP.CFG")));
+    EXPECT_EQ(replaceFile(path, folder.at("FIRST.DAT")), 0);  // no target yet
+    EXPECT_EQ(readRaw(folder.at("FIRST.DAT")), "fresh");
+    EXPECT_NE(replaceFile(folder.at("MISSING.DAT"), folder.at("FIRST.DAT")), 0);
+    EXPECT_EQ(readRaw(folder.at("FIRST.DAT")), "fresh");
+    EXPECT_EQ(replaceFile(folder.at("FIRST.DAT"), folder.at("first.dat")), 0);  // onto itself
+    EXPECT_EQ(readRaw(folder.at("FIRST.DAT")), "fresh");
+    EXPECT_NE(replaceFile(folder.at("FIRST.DAT"), folder.at("SUB")), 0);
+    failCreationBelow(folder.path);
+    EXPECT_NE(replaceFile(folder.at("FIRST.DAT"), folder.at("EMPTY.DAT")), 0);
+    failCreationBelow("");
+    EXPECT_TRUE(existsRaw(folder.at("EMPTY.DAT")));
+}
+
+TEST(Files, TheWriteHookStopsLinesAndBytesHalfWay) {
+    ScratchFolder folder;
+    File file;
+    ASSERT_EQ(openFile(file, folder.at("HALF.TXT"), FileMode::textOutput), 0);
+    EXPECT_TRUE(writeLine(file, "first"));
+    failWriteNumber(2);
+    EXPECT_TRUE(writeLine(file, "second"));
+    EXPECT_FALSE(writeLine(file, "abcdefgh"));
+    closeFile(file);
+    EXPECT_EQ(readRaw(folder.at("HALF.TXT")), "first\r\nsecond\r\nabcde");
+    ASSERT_EQ(openFile(file, folder.at("HALF.BIN"), FileMode::binaryWrite), 0);
+    failWriteNumber(1);
+    EXPECT_FALSE(writeBytes(file, 0, "12345678", 8));
+    EXPECT_TRUE(writeBytes(file, 4, "x", 1));
+    closeFile(file);
+    EXPECT_EQ(readRaw(folder.at("HALF.BIN")), "1234x");
 }
 
 TEST(Files, SameFileHoweverSpelled) {
