@@ -149,7 +149,10 @@ if [ "$first_frame" = yes ]; then
     done
     [ "$(cars "$game")" = $((game_cars + 3)) ] && [ "$(cars "$game/Garage")" = $((garage_cars - 3)) ] ||
         fail "Shift and a right click did not select three cars to move: game folder $(cars "$game"), garage $(cars "$game/Garage")"
-    xdotool mousemove --window "$wid" 1000 740 sleep 0.2 windowfocus "$wid" key Escape
+    # newgarage without a folder adds the program's own (DOS has no home folder).
+    xdotool mousemove --window "$wid" 1000 740 sleep 0.2 windowfocus "$wid" key Return sleep 0.5
+    xdotool type --delay 60 "newgarage Mine"
+    xdotool sleep 0.3 key Return sleep 0.5 key Escape
 fi
 wait_dosbox
 drive=$game check_status WRENBAY 0
@@ -159,6 +162,7 @@ if [ -z "$config" ]; then
 else
     [ "$(cat "$game/$config")" != "$written_cfg" ] || fail "Esc did not rewrite wrenbay.cfg"
     grep -q $'^garage=Junk|C:\\\\JUNK\r$' "$game/$config" || fail "the rewritten wrenbay.cfg lost a garage: $(cat "$game/$config")"
+    grep -q $'^garage=Mine|C:\\\\\r$' "$game/$config" || fail "newgarage did not add the program's folder: $(cat "$game/$config")"
     ! ls "$game" | grep -qix 'temp.cfg' || fail "temp.cfg was left"
 fi
 echo "dos window test: WRENBAY.EXE $(stat -c %s "$dos_build/app/WRENBAY.EXE") bytes"
