@@ -118,6 +118,17 @@ std::size_t writeHandle(int handle, const void* source, std::size_t count) {
     return done;
 }
 
+bool copyHandleContents(int in, int out, bool fault) {
+    for (;;) {
+        const long long got = readToTransfer(in, transferSize());
+        if (got < 0) return false;
+        if (got == 0) return !fault;
+        const std::size_t piece = fault ? static_cast<std::size_t>(got) / 2 : static_cast<std::size_t>(got);
+        if (piece > 0 && writeFromTransfer(out, piece) != static_cast<long long>(piece)) return false;
+        if (fault) return false;
+    }
+}
+
 bool commitHandle(int handle) {
     RealModeRegisters r{};
     r.eax = 0x6800;

@@ -28,6 +28,11 @@ std::size_t readHandle(int handle, void* destination, std::size_t count);
 std::size_t writeHandle(int handle, const void* source, std::size_t count);
 // Writes the file's buffers to the disk (int 21h 68h).
 bool commitHandle(int handle);
+// Copies everything from `in` to `out` through the transfer buffer; with
+// `fault` it stops half-way and fails.
+bool copyHandleContents(int in, int out, bool fault);
+// The names of the backend's temporary files, as a listing's wildcard.
+constexpr const char* temporaryFilePattern = "~WR*.TMP";
 // A new file "~WRnnnnn.TMP" in the folder ("" the current one), created so
 // that no other file is taken; its handle (else -1) and its path.
 int createTemporaryIn(const std::string& folder, std::string& path);

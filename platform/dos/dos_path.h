@@ -29,3 +29,5 @@ std::string inFolder(const std::string& folder, std::string_view name);
 std::optional<std::string> canonicalPath(const std::string& path);
 // The DOS attributes of an existing entry (int 21h 4300h); nullopt when none.
 std::optional<int> entryAttributes(const std::string& path);
+// Sets them (int 21h 4301h); false when DOS refuses.
+bool setEntryAttributes(const std::string& path, int attributes);

@@ -1,5 +1,5 @@
-// The fault hooks: the k-th copyFile and the k-th write from now, and every
-// creation below a folder, fail on request.
+// The fault hooks: the k-th copy or write from now, every creation below a
+// folder and every deletion below a folder fail on request.
 #include "platform/dos/fault_hooks.h"
 
 #include "platform/dos/dos_path.h"
@@ -9,7 +9,24 @@ namespace {
 
 int copiesUntilFault = 0;  // 0: disarmed
 int writesUntilFault = 0;  // 0: disarmed
-std::string blockedFolder; // canonical form; "": disarmed
+std::string blockedFolder;      // canonical form; "": disarmed
+std::string undeletableFolder;  // canonical form; "": disarmed
+
+std::string armedFolder(std::string_view folder) {
+    const std::optional<std::string> path = dosPath(folder);
+    return path ? canonicalPath(*path).value_or("") : "";
+}
+
+// True when the entry at the DOS path lies in `root` or below it.
+bool below(const std::string& root, const std::string& path) {
+    if (root.empty()) return false;
+    const std::string folder = parentFolder(path);
+    const std::string parent = canonicalPath(folder.empty() ? "." : folder).value_or("");
+    if (parent.empty()) return false;
+    if (parent == root) return true;
+    const std::string prefix = root.back() == '\\' ? root : root + "\\";
+    return parent.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -17,11 +34,9 @@ void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
 
 void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
 
-void failCreationBelow(std::string_view folder) {
-    blockedFolder.clear();
-    if (const std::optional<std::string> path = dosPath(folder))
-        blockedFolder = canonicalPath(*path).value_or("");
-}
+void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
+
+void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
 
 bool copyFaultDue() {
     if (copiesUntilFault == 0) return false;
@@ -33,11 +48,6 @@ bool writeFaultDue() {
     return --writesUntilFault == 0;
 }
 
-bool creationBlocked(const std::string& target) {
-    if (blockedFolder.empty()) return false;
-    const std::string parent = canonicalPath(parentFolder(target).empty() ? "." : parentFolder(target)).value_or("");
-    if (parent.empty()) return false;
-    if (parent == blockedFolder) return true;
-    const std::string prefix = blockedFolder.back() == '\\' ? blockedFolder : blockedFolder + "\\";
-    return parent.compare(0, prefix.size(), prefix) == 0;
-}
+bool creationBlocked(const std::string& target) { return below(blockedFolder, target); }
+
+bool deletionBlocked(const std::string& path) { return below(undeletableFolder, path); }

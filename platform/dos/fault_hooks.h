@@ -10,3 +10,5 @@ bool copyFaultDue();
 bool writeFaultDue();
 // True when creating the entry at this DOS path is armed to fail.
 bool creationBlocked(const std::string& target);
+// True when deleting (or moving away) the entry at this DOS path is armed to fail.
+bool deletionBlocked(const std::string& path);

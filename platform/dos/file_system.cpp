@@ -19,19 +19,6 @@ int openReadable(std::string_view path) {
     return openHandle(*name, OpenAction::existing, accessRead, error);
 }
 
-// Copies everything from `in` to `out` through the transfer buffer; with
-// `fault` it stops half-way and fails.
-bool copyContents(int in, int out, bool fault) {
-    for (;;) {
-        const long long got = readToTransfer(in, transferSize());
-        if (got < 0) return false;
-        if (got == 0) return !fault;
-        const std::size_t piece = fault ? static_cast<std::size_t>(got) / 2 : static_cast<std::size_t>(got);
-        if (piece > 0 && writeFromTransfer(out, piece) != static_cast<long long>(piece)) return false;
-        if (fault) return false;
-    }
-}
-
 bool removeEntry(const std::string& path, RealModeRegisters& r) {
     r.esi = 0;  // 7141h: no wildcards
     return dosNameCall(nameFunction(0x41, 0x41), path, r);
@@ -87,7 +74,7 @@ int copyFile(std::string_view source, std::string_view target) {
         closeHandle(in);
         return 1;
     }
-    bool good = copyContents(in, out, fault);
+    bool good = copyHandleContents(in, out, fault);
     closeHandle(in);
     good = good && commitHandle(out);
     closeHandle(out);
@@ -102,6 +89,7 @@ int copyFile(std::string_view source, std::string_view target) {
 int deleteFile(std::string_view path) {
     const std::optional<std::string> name = dosPath(path);
     if (!name) return dosFileNotFound;
+    if (deletionBlocked(*name)) return dosAccessDenied;
     RealModeRegisters r{};
     if (removeEntry(*name, r)) return 0;
     return dosError(r) != 0 ? dosError(r) : dosAccessDenied;
@@ -111,7 +99,7 @@ int renameFile(std::string_view oldPath, std::string_view newPath) {
     const std::optional<std::string> from = dosPath(oldPath);
     const std::optional<std::string> to = dosPath(newPath);
     if (!from || !to || !putName(*to, secondNameOffset)) return dosFileNotFound;
-    if (creationBlocked(*to)) return dosAccessDenied;
+    if (creationBlocked(*to) || deletionBlocked(*from)) return dosAccessDenied;
     RealModeRegisters r{};
     r.es = transferSegment();
     r.edi = secondNameOffset;
