@@ -24,10 +24,10 @@ void closeRaw(int handle) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
+ScratchFolder::ScratchFolder(std::string_view drive) {
     static int serial = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string candidate = "C:\\PT" + std::to_string(++serial);
+        const std::string candidate = std::string(drive) + "\\PT" + std::to_string(++serial);
         RealModeRegisters r{};
         if (nameCall(0x3900, candidate, r)) {
             path = candidate;

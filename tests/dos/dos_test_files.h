@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// A fresh folder C:\PT<n> for one test, removed with everything in it afterwards.
+// A fresh folder PT<n> in the root of the drive (C: unless named) for one
+// test, removed with everything in it afterwards.
 struct ScratchFolder {
-    ScratchFolder();
+    explicit ScratchFolder(std::string_view drive = "C:");
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

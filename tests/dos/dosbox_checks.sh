@@ -12,9 +12,10 @@ done
 
 # ---- the platform test program
 platform=$work/platform
-mkdir -p "$platform/TMPOUT"
+mkdir -p "$platform/TMPOUT" "$work/second"
 cp "$dos_build/tests/dos/PLATTEST.EXE" "$platform/"
 {
+    echo "mount d $work/second"
     echo "SET WRTEST=two words"
     echo "SET TEMP=C:\\TMPOUT"
     echo "PLATTEST > PLATTEST.TXT"
@@ -39,7 +40,7 @@ else
 fi
 drive=$platform check_status PLATTEST 0
 # Every scratch folder and captured output is gone again.
-leftovers=$(cd "$platform" && ls -d PT* TMPOUT/* 2>/dev/null || true)
+leftovers=$(cd "$platform" && ls -d PT* TMPOUT/* ../second/* 2>/dev/null || true)
 [ -z "$leftovers" ] || fail "the platform tests left $leftovers"
 echo "dos platform tests: $platform_ms ms in DOSBox"
 
