@@ -98,8 +98,10 @@ int deleteFile(std::string_view path) {
 int renameFile(std::string_view oldPath, std::string_view newPath) {
     const std::optional<std::string> from = dosPath(oldPath);
     const std::optional<std::string> to = dosPath(newPath);
-    if (!from || !to || !putName(*to, secondNameOffset)) return dosFileNotFound;
+    if (!from || !to) return dosFileNotFound;
+    // The hooks' checks use the transfer buffer too: the new name goes in after them.
     if (creationBlocked(*to) || deletionBlocked(*from)) return dosAccessDenied;
+    if (!putName(*to, secondNameOffset)) return dosFileNotFound;
     RealModeRegisters r{};
     r.es = transferSegment();
     r.edi = secondNameOffset;

@@ -236,6 +236,9 @@ TEST(Files, DeleteRenameFoldersAndTheCreationHook) {
     EXPECT_EQ(sortedNames(folder.at("NEW")), (std::vector<std::string>{".", ".."}));
     EXPECT_EQ(openFile(file, folder.at("D.TXT"), FileMode::textOutput), 0);  // beside it: allowed
     closeFile(file);
+    // Beside it a rename goes on, under the name it was given.
+    EXPECT_EQ(renameFile(folder.at("D.TXT"), folder.at("E.TXT")), 0);
+    EXPECT_TRUE(existsRaw(folder.at("E.TXT")));
     failCreationBelow("");
     EXPECT_EQ(makeFolder(folder.at("NEW\\DEEPER")), 0);
 }
