@@ -204,8 +204,8 @@ std::string nativePath(std::string_view path);
 // Deletes the folder and everything below it, never following a link out of
 // it; 0 when it is gone, else an error number.
 int removeFolderTree(std::string_view path);
-// Deletes the temporary copies (".wrenbay-copy-*") older than an hour that an
-// interrupted move left in the folder.
+// Deletes the temporary copies (".wrenbay-copy-*", on DOS "~WR*.TMP") older
+// than an hour that an interrupted move left in the folder.
 void removeStaleCopies(std::string_view folder);
 
 // What became of one file of moveFiles.

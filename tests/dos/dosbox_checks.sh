@@ -12,7 +12,10 @@ done
 
 # ---- the platform test program
 platform=$work/platform
-mkdir -p "$platform/TMPOUT" "$work/second"
+mkdir -p "$platform/TMPOUT" "$work/second" "$platform/STALE"
+# Temporary copies for removeStaleCopies: two from 2000, one fresh.
+touch -d '2000-01-01 12:00' "$platform/STALE/~WR00009.TMP" "$platform/STALE/OTHER.TMP"
+touch "$platform/STALE/~WR00010.TMP"
 cp "$dos_build/tests/dos/PLATTEST.EXE" "$platform/"
 {
     echo "mount d $work/second"
@@ -40,7 +43,7 @@ else
 fi
 drive=$platform check_status PLATTEST 0
 # Every scratch folder and captured output is gone again.
-leftovers=$(cd "$platform" && ls -d PT* TMPOUT/* ../second/* 2>/dev/null || true)
+leftovers=$(cd "$platform" && ls -d PT* STALE TMPOUT/* ../second/* 2>/dev/null || true)
 [ -z "$leftovers" ] || fail "the platform tests left $leftovers"
 echo "dos platform tests: $platform_ms ms in DOSBox"
 
