@@ -141,11 +141,14 @@ std::string environmentVariable(std::string_view name) {
 std::string homeFolder() { return programFolder(); }
 
 bool sameFile(std::string_view a, std::string_view b) {
-    const std::optional<std::string> first = dosPath(a);
-    const std::optional<std::string> second = dosPath(b);
-    if (!first || !second || !entryAttributes(*first) || !entryAttributes(*second)) return false;
-    const std::optional<std::string> one = canonicalPath(*first);
-    return one && canonicalPath(*second) == one;
+    // The canonical forms of two existing entries, drive roots included.
+    const auto existing = [](std::string_view path) -> std::optional<std::string> {
+        const std::optional<std::string> name = dosPath(path);
+        if (!name || (!entryAttributes(*name) && !folderExists(*name))) return std::nullopt;
+        return canonicalPath(*name);
+    };
+    const std::optional<std::string> one = existing(a);
+    return one && existing(b) == one;
 }
 
 std::string nativePath(std::string_view path) { return dosPath(path).value_or(""); }

@@ -320,6 +320,11 @@ TEST(Files, SameFileHoweverSpelled) {
     EXPECT_FALSE(sameFile(folder.at("ONE.TXT"), folder.at("TWO.TXT")));
     EXPECT_FALSE(sameFile(folder.at("ONE.TXT"), folder.at("MISSING.TXT")));
     EXPECT_FALSE(sameFile(folder.at("MISSING.TXT"), folder.at("missing.txt")));
+    // Folders and drive roots too.
+    EXPECT_TRUE(sameFile(folder.path, folder.path + "\\."));
+    EXPECT_TRUE(sameFile("C:\\", "c:"));
+    EXPECT_FALSE(sameFile(folder.path, "C:\\"));
+    EXPECT_FALSE(sameFile(folder.path, folder.at("ONE.TXT")));
 }
 
 TEST(Environment, VariablesProgramFolderAndDate) {
