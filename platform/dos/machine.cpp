@@ -65,14 +65,13 @@ extern "C" int dosTimerInterrupt() {
     return 0;
 }
 
-extern "C" int dosKeyboardInterrupt() {
-    const std::uint8_t code = inPort(0x60);
+void noteKeyboardByte(std::uint8_t code) {
     keyboardBytes = keyboardBytes + 1;
     if (pauseBytes > 0) {
         pauseBytes = pauseBytes - 1;
     } else if (code == extendedPrefix) {
         prefix = extendedPrefix;
-        return 1;
+        return;
     } else if (code == pausePrefix) {
         pauseBytes = 5;
     } else {
@@ -83,6 +82,10 @@ extern "C" int dosKeyboardInterrupt() {
         if (!fakeShift) keysDown[key] = (code & 0x80) == 0;
     }
     prefix = 0;
+}
+
+extern "C" int dosKeyboardInterrupt() {
+    noteKeyboardByte(inPort(0x60));
     return 1;  // the BIOS takes the key into its buffer
 }
 

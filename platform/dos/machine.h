@@ -15,6 +15,9 @@ void restoreMachine();
 std::uint64_t timerMilliseconds();
 // How many bytes the keyboard interrupt has seen, presses and releases alike.
 std::uint32_t keyboardEvents();
+// Takes one byte from the keyboard into the held-key table, as the keyboard
+// interrupt does with each (the tests give it sequences of their own).
+void noteKeyboardByte(std::uint8_t code);
 // True while the scan code's key is down, as the keyboard interrupt saw it.
 bool scanCodeDown(int scanCode);
 // Called by the screen: the text mode is to be set again at the end.

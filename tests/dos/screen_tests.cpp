@@ -12,6 +12,7 @@
 #include "platform/common/common_state.h"
 #include "platform/dos/dos_services.h"
 #include "platform/dos/dpmi.h"
+#include "platform/dos/machine.h"
 #include "platform/platform.h"
 
 namespace {
@@ -222,6 +223,36 @@ TEST(Keys, BiosKeysBecomeCharactersAndExtendedKeys) {
     typeKey(0x15, 'y');
     EXPECT_EQ(waitKey(), "y");
     EXPECT_FALSE(keyHeld(scanLeftShift));
+}
+
+TEST(Keys, TheHeldKeyTableFollowsTheKeyboardsBytes) {
+    struct Step {
+        std::vector<std::uint8_t> bytes;
+        bool leftShift, rightShift, ctrl;
+    };
+    for (const Step& step : std::vector<Step>{
+             {{0x2A}, true, false, false},
+             // The grey Up with NumLock on comes wrapped in the keyboard's own
+             // shift bytes (E0 2A ... E0 AA), which leave the real Shift held.
+             {{0xE0, 0x2A, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0xAA}, true, false, false},
+             {{0xAA}, false, false, false},
+             {{0xE0, 0x2A}, false, false, false},
+             {{0x36}, false, true, false},
+             {{0xB6}, false, false, false},
+             {{0xE0, 0x1D}, false, false, true},  // the right Ctrl
+             {{0xE0, 0x9D}, false, false, false},
+             {{0x1D}, false, false, true},
+             // Pause sends E1 1D 45 E1 9D C5: it neither presses nor releases Ctrl.
+             {{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, false, false, true},
+             {{0x9D}, false, false, false},
+             {{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, false, false, false},
+         }) {
+        for (const std::uint8_t byte : step.bytes) noteKeyboardByte(byte);
+        const std::string bytes = ::testing::internal::describe(step.bytes);
+        EXPECT_EQ(keyHeld(scanLeftShift), step.leftShift) << bytes;
+        EXPECT_EQ(keyHeld(scanRightShift), step.rightShift) << bytes;
+        EXPECT_EQ(keyHeld(scanCtrl), step.ctrl) << bytes;
+    }
 }
 
 TEST(Keys, LineInputEditsOnTheMainScreen) {
