@@ -1,5 +1,6 @@
-// The DOS screens: the main screen in a VBE 2.0 mode with a linear frame
-// buffer, whose rows are converted from the 32-bit surface when they changed;
+// The DOS screens: the main screen in a VBE mode, through its linear frame
+// buffer or else its 64 KiB window, whose rows are converted from the 32-bit
+// surface when they changed;
 // the message screens in VGA modes 13h and 12h; the BIOS text mode; and the
 // mouse pointer, which the program draws itself over the frame.
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/text_colours.h"
+#include "platform/common/window_rules.h"
 #include "platform/dos/dos_services.h"
 #include "platform/dos/dpmi.h"
 #include "platform/dos/machine.h"
@@ -31,7 +33,9 @@ struct PixelFormat {
 struct ModeChoice {
     std::uint16_t number = 0;
     int width = 0, height = 0, pitch = 0, bitsPerPixel = 0;
-    std::uint32_t physical = 0;
+    bool linear = true;          // else banked through window A
+    std::uint32_t physical = 0;  // the linear frame buffer
+    std::uint32_t windowSegment = 0, granularity = 0, windowSize = 0;  // window A, in bytes
     PixelFormat format;
 };
 
@@ -42,8 +46,10 @@ struct DosScreen {
     ModeChoice mode;
     std::uint8_t* frame = nullptr;  // the mapped linear frame buffer
     std::uint32_t mappedLinear = 0;
+    int bank = -1;                  // the window's position, in granularity units
+    bool linearRefused = false;     // a test's wish for the window
+    std::vector<std::uint8_t> row;  // a row in the mode's format, on its way
     std::vector<Argb32> shadow;     // what the frame shows, the pointer aside
-    bool shadowValid = false;
     int pointerX = -1, pointerY = -1;  // where the pointer is drawn, -1: nowhere
 };
 DosScreen screen;
@@ -72,6 +78,33 @@ void storeEncoded(std::uint8_t* at, int bytesPerPixel, std::uint32_t value) {
     }
 }
 
+// Puts bytes at an offset of the video memory: straight into the linear
+// frame buffer, or through window A, moved along as the offset needs.
+void putFrameBytes(std::size_t offset, const std::uint8_t* bytes, std::size_t count) {
+    const ModeChoice& mode = screen.mode;
+    if (mode.linear) {
+        std::memcpy(screen.frame + offset, bytes, count);
+        return;
+    }
+    while (count > 0) {
+        const int bank = static_cast<int>(offset / mode.granularity);
+        const std::size_t within = offset % mode.granularity;
+        if (bank != screen.bank) {
+            RealModeRegisters r{};
+            r.eax = 0x4F05;
+            r.ebx = 0;  // set window A
+            r.edx = static_cast<std::uint32_t>(bank);
+            realInterrupt(0x10, r);
+            screen.bank = bank;
+        }
+        const std::size_t piece = std::min(count, mode.windowSize - within);
+        std::memcpy(static_cast<std::uint8_t*>(conventionalPointer(mode.windowSegment * 16)) + within, bytes, piece);
+        offset += piece;
+        bytes += piece;
+        count -= piece;
+    }
+}
+
 // Converts pixels [left, right] of the frame's row y from the shadow.
 void writeSpan(int y, int left, int right) {
     const ModeChoice& mode = screen.mode;
@@ -79,19 +112,25 @@ void writeSpan(int y, int left, int right) {
     right = std::min(right, mode.width - 1);
     if (y < 0 || y >= mode.height || left > right) return;
     const Argb32* from = screen.shadow.data() + static_cast<std::size_t>(y) * mode.width;
-    std::uint8_t* to = screen.frame + static_cast<std::size_t>(y) * mode.pitch;
+    const std::size_t offset = static_cast<std::size_t>(y) * mode.pitch;
     const PixelFormat& format = mode.format;
+    const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * format.bytesPerPixel;
     if (format.plainArgb()) {
-        std::memcpy(to + left * 4, from + left, static_cast<std::size_t>(right - left + 1) * 4);
+        putFrameBytes(offset + left * 4, reinterpret_cast<const std::uint8_t*>(from + left), bytes);
         return;
     }
+    screen.row.resize(bytes);
+    std::uint8_t* to = screen.row.data();
     if (format.bytesPerPixel == 2) {
-        auto* row = reinterpret_cast<std::uint16_t*>(to);
-        for (int x = left; x <= right; ++x) row[x] = static_cast<std::uint16_t>(encode(format, from[x]));
-        return;
+        for (int x = left; x <= right; ++x, to += 2) {
+            const auto value = static_cast<std::uint16_t>(encode(format, from[x]));
+            std::memcpy(to, &value, 2);
+        }
+    } else {
+        for (int x = left; x <= right; ++x, to += format.bytesPerPixel)
+            storeEncoded(to, format.bytesPerPixel, encode(format, from[x]));
     }
-    for (int x = left; x <= right; ++x)
-        storeEncoded(to + x * format.bytesPerPixel, format.bytesPerPixel, encode(format, from[x]));
+    putFrameBytes(offset + left * format.bytesPerPixel, screen.row.data(), bytes);
 }
 
 // Draws the pointer's pixels that lie on row y.
@@ -99,18 +138,20 @@ void drawPointerRow(int y) {
     const int row = y - screen.pointerY;
     if (screen.pointerX < 0 || row < 0 || row >= pointerHeight || y >= screen.mode.height) return;
     const PixelFormat& format = screen.mode.format;
-    std::uint8_t* to = screen.frame + static_cast<std::size_t>(y) * screen.mode.pitch;
+    const std::size_t offset = static_cast<std::size_t>(y) * screen.mode.pitch;
     for (int column = 0; column < pointerWidth; ++column) {
         const int x = screen.pointerX + column;
         const char cell = pointerShape[row][column];
         if (cell == ' ' || x >= screen.mode.width) continue;
-        storeEncoded(to + x * format.bytesPerPixel, format.bytesPerPixel,
-                     encode(format, cell == 'X' ? 0xFF000000 : 0xFFFFFFFF));
+        std::uint8_t pixel[4];
+        storeEncoded(pixel, format.bytesPerPixel, encode(format, cell == 'X' ? 0xFF000000 : 0xFFFFFFFF));
+        putFrameBytes(offset + x * format.bytesPerPixel, pixel, static_cast<std::size_t>(format.bytesPerPixel));
     }
 }
 
-// The VBE mode of exactly this size with a linear frame buffer and direct
-// colour, the most bits per pixel first; false when there is none.
+// The VBE mode of exactly this size with direct colour: one with a linear
+// frame buffer before one with a window only, then the most bits per pixel;
+// false when there is none.
 bool findMode(int width, int height, ModeChoice& choice) {
     char* buffer = transferBuffer();
     std::memcpy(buffer + controllerInfoOffset, "VBE2", 4);
@@ -141,10 +182,19 @@ bool findMode(int width, int height, ModeChoice& choice) {
         const int attributes = m[0] | m[1] << 8;
         const int modeWidth = m[0x12] | m[0x13] << 8, modeHeight = m[0x14] | m[0x15] << 8;
         const int bits = m[0x19];
-        const bool usable = (r.eax & 0xFFFF) == 0x004F && (attributes & 0x91) == 0x91 && m[0x1B] == 6 &&
-                            (bits == 15 || bits == 16 || bits == 24 || bits == 32);
-        if (!usable || modeWidth != width || modeHeight != height || (found && bits <= choice.bitsPerPixel)) continue;
+        // Attributes: 01h supported, 10h graphics, 40h no window, 80h linear
+        // frame buffer; window A's own: 01h there, 04h writable.
+        const bool linear = (attributes & 0x80) && !screen.linearRefused;
+        const bool windowed = !(attributes & 0x40) && (m[2] & 0x05) == 0x05 && (m[4] | m[5] << 8) != 0;
+        const bool usable = (r.eax & 0xFFFF) == 0x004F && (attributes & 0x11) == 0x11 && m[0x1B] == 6 &&
+                            (linear || windowed) && (bits == 15 || bits == 16 || bits == 24 || bits == 32);
+        if (!usable || modeWidth != width || modeHeight != height) continue;
+        if (found && (choice.linear > linear || (choice.linear == linear && bits <= choice.bitsPerPixel))) continue;
         found = true;
+        choice.linear = linear;
+        choice.windowSegment = static_cast<std::uint32_t>(m[8] | m[9] << 8);
+        choice.granularity = static_cast<std::uint32_t>(m[4] | m[5] << 8) * 1024;
+        choice.windowSize = static_cast<std::uint32_t>(m[6] | m[7] << 8) * 1024;
         choice.number = number;
         choice.width = modeWidth;
         choice.height = modeHeight;
@@ -242,15 +292,14 @@ void presentVga12(const ImageBuffer& surface) {
 void presentVbe(const ImageBuffer& surface) {
     const ModeChoice& mode = screen.mode;
     if (surface.width != mode.width || surface.height != mode.height) return;
-    for (int y = 0; y < mode.height; ++y) {
-        const auto* row = reinterpret_cast<const Argb32*>(surface.pixels + static_cast<std::size_t>(y) * surface.pitch);
-        Argb32* kept = screen.shadow.data() + static_cast<std::size_t>(y) * mode.width;
-        if (screen.shadowValid && std::memcmp(row, kept, static_cast<std::size_t>(mode.width) * 4) == 0) continue;
-        std::memcpy(kept, row, static_cast<std::size_t>(mode.width) * 4);
-        writeSpan(y, 0, mode.width - 1);
-        drawPointerRow(y);
+    // The shadow starts as the cleared video memory, black and zero.
+    auto* shadow = reinterpret_cast<std::uint8_t*>(screen.shadow.data());
+    for (const RowSpan& span : copyChangedRows(surface, shadow, static_cast<std::ptrdiff_t>(mode.width) * 4)) {
+        for (int y = span.first; y < span.first + span.count; ++y) {
+            writeSpan(y, 0, mode.width - 1);
+            drawPointerRow(y);
+        }
     }
-    screen.shadowValid = true;
 }
 
 }  // namespace
@@ -260,22 +309,24 @@ bool backendOpenScreen(int width, int height) {
     if (!findMode(width, height, choice)) return false;
     RealModeRegisters r{};
     r.eax = 0x4F02;
-    r.ebx = choice.number | 0x4000u;  // with the linear frame buffer
+    r.ebx = choice.number | (choice.linear ? 0x4000u : 0);  // 4000h: with the linear frame buffer
     r = realInterrupt(0x10, r);
     if ((r.eax & 0xFFFF) != 0x004F) return false;
     noteVideoModeChanged();
     unmapFrame();
-    std::uint32_t linear = 0;
-    if (dpmiMapPhysical(choice.physical, static_cast<std::uint32_t>(choice.pitch) * choice.height, &linear) != 0) {
-        restoreTextMode();
-        screen.shown = Shown::text;
-        return false;
+    screen.bank = -1;
+    if (choice.linear) {
+        std::uint32_t linear = 0;
+        if (dpmiMapPhysical(choice.physical, static_cast<std::uint32_t>(choice.pitch) * choice.height, &linear) != 0) {
+            restoreTextMode();
+            screen.shown = Shown::text;
+            return false;
+        }
+        screen.mappedLinear = linear;
+        screen.frame = static_cast<std::uint8_t*>(conventionalPointer(linear));
     }
-    screen.mappedLinear = linear;
-    screen.frame = static_cast<std::uint8_t*>(conventionalPointer(linear));
     screen.mode = choice;
     screen.shadow.assign(static_cast<std::size_t>(width) * height, 0);
-    screen.shadowValid = false;
     screen.pointerX = screen.pointerY = -1;
     screen.shown = Shown::vbe;
     takeMachine();
@@ -311,6 +362,8 @@ void backendPresent(const ImageBuffer& surface) {
 }
 
 bool mainScreenShown() { return screen.shown == Shown::vbe; }
+
+void refuseLinearFrame(bool refuse) { screen.linearRefused = refuse; }
 
 void showPointerAt(int x, int y) {
     if (screen.shown != Shown::vbe || (x == screen.pointerX && y == screen.pointerY)) return;

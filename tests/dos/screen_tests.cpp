@@ -13,6 +13,7 @@
 #include "platform/dos/dos_services.h"
 #include "platform/dos/dpmi.h"
 #include "platform/dos/machine.h"
+#include "platform/dos/screen_state.h"
 #include "platform/platform.h"
 
 namespace {
@@ -121,6 +122,38 @@ TEST(Screen, VbeModesShowTheSurfaceInTheirOwnPixelFormat) {
     }
     backToText();
     EXPECT_EQ(biosVideoMode(), 3);
+}
+
+TEST(Screen, TheWindowShowsTheSurfaceWhereNoLinearFrameIs) {
+    // The same video memory, written bank by bank through window A, read
+    // back through the linear frame buffer DOSBox's card has as well.
+    refuseLinearFrame(true);
+    for (const auto& [width, height, red] : {std::tuple{640, 480, 0xFF0000u}, {1024, 768, 0xF800u}}) {
+        ASSERT_TRUE(openScreen(width, height)) << width;
+        lockScreen();
+        fillBox(nullptr, 0, 0, width - 1, height - 1, 0xFF000000);
+        fillBox(nullptr, 0, height - 30, width - 1, height - 1, 0xFFFF0000);  // banks far from the first
+        setPixel(nullptr, 5, 3, 0xFFFF0000);
+        unlockScreen();
+        const Frame frame = currentFrame();
+        ASSERT_TRUE(frame.pixels != nullptr);
+        EXPECT_EQ(frame.at(5, 3) & 0xFFFFFF, red);
+        EXPECT_EQ(frame.at(6, 3) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.at(width - 1, height - 1) & 0xFFFFFF, red);
+        EXPECT_EQ(frame.at(width / 2, height - 31) & 0xFFFFFF, 0u);
+        // The pointer goes through the window too.
+        pollMouse();
+        RealModeRegisters r{};
+        r.eax = 4;
+        r.ecx = 100;
+        r.edx = static_cast<std::uint32_t>(height - 20);
+        realInterrupt(0x33, r);
+        pollMouse();
+        EXPECT_EQ(frame.at(100, height - 20) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.at(101, height - 17) & 0xFFFFFF, frame.bytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFu);
+    }
+    refuseLinearFrame(false);
+    backToText();
 }
 
 TEST(Screen, ASizeWithoutAModeIsNotOpened) {
