@@ -47,7 +47,8 @@ struct DosScreen {
     std::uint8_t* frame = nullptr;  // the mapped linear frame buffer
     std::uint32_t mappedLinear = 0;
     int bank = -1;                  // the window's position, in granularity units
-    bool linearRefused = false;     // a test's wish for the window
+    bool linearAllowed = true;      // a test's limits on the modes chosen
+    int mostBits = 32;
     std::vector<std::uint8_t> row;  // a row in the mode's format, on its way
     std::vector<Argb32> shadow;     // what the frame shows, the pointer aside
     int pointerX = -1, pointerY = -1;  // where the pointer is drawn, -1: nowhere
@@ -184,10 +185,11 @@ bool findMode(int width, int height, ModeChoice& choice) {
         const int bits = m[0x19];
         // Attributes: 01h supported, 10h graphics, 40h no window, 80h linear
         // frame buffer; window A's own: 01h there, 04h writable.
-        const bool linear = (attributes & 0x80) && !screen.linearRefused;
+        const bool linear = (attributes & 0x80) && screen.linearAllowed;
         const bool windowed = !(attributes & 0x40) && (m[2] & 0x05) == 0x05 && (m[4] | m[5] << 8) != 0;
         const bool usable = (r.eax & 0xFFFF) == 0x004F && (attributes & 0x11) == 0x11 && m[0x1B] == 6 &&
-                            (linear || windowed) && (bits == 15 || bits == 16 || bits == 24 || bits == 32);
+                            (linear || windowed) && (bits == 15 || bits == 16 || bits == 24 || bits == 32) &&
+                            bits <= screen.mostBits;
         if (!usable || modeWidth != width || modeHeight != height) continue;
         if (found && (choice.linear > linear || (choice.linear == linear && bits <= choice.bitsPerPixel))) continue;
         found = true;
@@ -363,7 +365,10 @@ void backendPresent(const ImageBuffer& surface) {
 
 bool mainScreenShown() { return screen.shown == Shown::vbe; }
 
-void refuseLinearFrame(bool refuse) { screen.linearRefused = refuse; }
+void limitScreenModes(bool linearFrame, int mostBitsPerPixel) {
+    screen.linearAllowed = linearFrame;
+    screen.mostBits = mostBitsPerPixel;
+}
 
 void showPointerAt(int x, int y) {
     if (screen.shown != Shown::vbe || (x == screen.pointerX && y == screen.pointerY)) return;

@@ -6,6 +6,7 @@
 bool mainScreenShown();
 // Moves the drawn pointer to (x, y), hiding it for x < 0.
 void showPointerAt(int x, int y);
-// Makes the next screens use the VBE window even where a linear frame
-// buffer is offered (for the tests of the window), false to undo.
-void refuseLinearFrame(bool refuse);
+// Limits the modes the next screens may take, so that the tests reach the
+// window and the pixel formats a card offers besides the ones chosen first:
+// (true, 32) for no limit.
+void limitScreenModes(bool linearFrame, int mostBitsPerPixel);

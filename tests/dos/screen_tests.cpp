@@ -90,11 +90,13 @@ void backToText() {
 
 TEST(Screen, VbeModesShowTheSurfaceInTheirOwnPixelFormat) {
     struct Case {
-        int width, height, bytesPerPixel;
+        int width, height, mostBits, bytesPerPixel;
         std::uint32_t red, green, grey;
     };
-    for (const Case& test : {Case{640, 480, 4, 0x00FF0000, 0x0000FF00, 0x00123456},
-                             Case{1024, 768, 2, 0xF800, 0x07E0, (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | 0x56 >> 3}}) {
+    for (const Case& test : {Case{640, 480, 32, 4, 0x00FF0000, 0x0000FF00, 0x00123456},
+                             Case{1024, 768, 32, 2, 0xF800, 0x07E0, (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | 0x56 >> 3},
+                             Case{800, 600, 15, 2, 0x7C00, 0x03E0, (0x12 >> 3) << 10 | (0x34 >> 3) << 5 | 0x56 >> 3}}) {
+        limitScreenModes(true, test.mostBits);  // 15 bits: a 5-5-5 mode
         ASSERT_TRUE(openScreen(test.width, test.height)) << test.width;
         EXPECT_EQ(screenWidth(), test.width);
         EXPECT_GE(biosVideoMode(), 0x100);
@@ -120,6 +122,7 @@ TEST(Screen, VbeModesShowTheSurfaceInTheirOwnPixelFormat) {
         EXPECT_EQ(frame.at(100, 40), 0u);
         EXPECT_EQ(frame.at(100, 41) & 0xFFFFFF, test.red);
     }
+    limitScreenModes(true, 32);
     backToText();
     EXPECT_EQ(biosVideoMode(), 3);
 }
@@ -127,7 +130,7 @@ TEST(Screen, VbeModesShowTheSurfaceInTheirOwnPixelFormat) {
 TEST(Screen, TheWindowShowsTheSurfaceWhereNoLinearFrameIs) {
     // The same video memory, written bank by bank through window A, read
     // back through the linear frame buffer DOSBox's card has as well.
-    refuseLinearFrame(true);
+    limitScreenModes(false, 32);
     for (const auto& [width, height, red] : {std::tuple{640, 480, 0xFF0000u}, {1024, 768, 0xF800u}}) {
         ASSERT_TRUE(openScreen(width, height)) << width;
         lockScreen();
@@ -152,7 +155,7 @@ TEST(Screen, TheWindowShowsTheSurfaceWhereNoLinearFrameIs) {
         EXPECT_EQ(frame.at(100, height - 20) & 0xFFFFFF, 0u);
         EXPECT_EQ(frame.at(101, height - 17) & 0xFFFFFF, frame.bytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFu);
     }
-    refuseLinearFrame(false);
+    limitScreenModes(true, 32);
     backToText();
 }
 
