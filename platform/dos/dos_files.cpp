@@ -92,16 +92,18 @@ long long readToTransfer(int handle, std::size_t count) { return transferCall(0x
 
 long long writeFromTransfer(int handle, std::size_t count) { return transferCall(0x4000, handle, count); }
 
-std::size_t readHandle(int handle, void* destination, std::size_t count) {
+long long readHandle(int handle, void* destination, std::size_t count) {
     auto* bytes = static_cast<char*>(destination);
     std::size_t done = 0;
     while (done < count) {
-        const long long got = readToTransfer(handle, count - done);
-        if (got <= 0) break;
+        const std::size_t piece = std::min(count - done, pieceSize());
+        const long long got = readToTransfer(handle, piece);
+        if (got < 0) return -1;
         std::memcpy(bytes + done, transferBuffer(), static_cast<std::size_t>(got));
         done += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < piece) break;  // the end of the file
     }
-    return done;
+    return static_cast<long long>(done);
 }
 
 std::size_t writeHandle(int handle, const void* source, std::size_t count) {

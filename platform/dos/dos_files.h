@@ -22,9 +22,10 @@ long long seekHandle(int handle, long long offset, int origin);
 long long readToTransfer(int handle, std::size_t count);
 // Writes `count` bytes from the transfer buffer; the number written, -1 on an error.
 long long writeFromTransfer(int handle, std::size_t count);
-// Reads or writes a whole block of program memory in transfer-sized pieces;
-// the bytes moved.
-std::size_t readHandle(int handle, void* destination, std::size_t count);
+// Reads a whole block of program memory in transfer-sized pieces: the bytes
+// read, fewer only at the file's end; -1 on a read error.
+long long readHandle(int handle, void* destination, std::size_t count);
+// Writes a whole block in transfer-sized pieces; the bytes written.
 std::size_t writeHandle(int handle, const void* source, std::size_t count);
 // Writes the file's buffers to the disk (int 21h 68h).
 bool commitHandle(int handle);

@@ -140,14 +140,15 @@ bool readBytes(File& file, long long offset, void* destination, std::size_t coun
     if (!entry || !readsBytes(*entry)) return false;
     const long long start = offset == currentPosition ? entry->position : offset;
     if (start < 0) return false;
-    std::size_t done = 0;
+    long long done = 0;
     const long long size = sizeOf(entry->handle);
     if (size < 0) return false;
-    if (start < size && seekHandle(entry->handle, start, 0) == start)
-        done = readHandle(entry->handle, destination, count);
-    if (done < count) std::memset(static_cast<char*>(destination) + done, 0, count - done);
+    if (start < size) done = seekHandle(entry->handle, start, 0) == start ? readHandle(entry->handle, destination, count) : -1;
+    // A failed read reads as nothing and fails; the end reads as zeros.
+    const std::size_t kept = done < 0 ? 0 : static_cast<std::size_t>(done);
+    if (kept < count) std::memset(static_cast<char*>(destination) + kept, 0, count - kept);
     entry->position = start + static_cast<long long>(count);
-    return true;
+    return done >= 0;
 }
 
 bool writeBytes(File& file, long long offset, const void* source, std::size_t count) {
