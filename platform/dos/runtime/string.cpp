@@ -51,7 +51,20 @@ void* memset(void* destination, int value, size_t count) noexcept {
 
 int memcmp(const void* a, const void* b, size_t count) noexcept {
     const unsigned char *x = bytes(a), *y = bytes(b);
-    for (size_t i = 0; i < count; ++i)
+    // Whole words first, with the string instruction; the bytes of the first
+    // word that differs (or the last few) then give the order.
+    size_t start = 0;
+    if (const size_t words = count / 4; words > 0) {
+        const void *s = x, *d = y;
+        size_t left = words;
+        unsigned char differ;
+        __asm__ volatile("repe cmpsl\n\tsetne %[differ]"
+                         : "+S"(s), "+D"(d), "+c"(left), [differ] "=q"(differ)
+                         :
+                         : "memory", "cc");
+        start = differ ? (words - left - 1) * 4 : words * 4;
+    }
+    for (size_t i = start; i < count; ++i)
         if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return 0;
 }

@@ -116,6 +116,34 @@ TEST(blockFunctionsMatchByteByByteReferences) {
     CHECK(big == reference);
 }
 
+TEST(memcmpFindsTheFirstDifferenceAtEveryLengthAndAlignment) {
+    // Words are compared first: a difference in any byte of any word, at
+    // either alignment of either block, and in the bytes after the last word.
+    unsigned char one[48], two[48];
+    bool ordered = true;
+    for (size_t offset = 0; offset < 4; ++offset)
+        for (size_t length = 0; length <= 40; ++length) {
+            for (size_t i = 0; i < sizeof one; ++i) one[i] = two[i] = static_cast<unsigned char>(i * 37 + 5);
+            ordered = ordered && memcmp(one + offset, two + 1, 0) == 0;
+            ordered = ordered && memcmp(one + offset, two + offset, length) == 0;
+            for (size_t at = 0; at < length; ++at) {
+                unsigned char* changed = two + offset + at;
+                const unsigned char kept = *changed;
+                *changed = static_cast<unsigned char>(kept + 0x81);  // above or below, unsigned
+                const int expected = kept < *changed ? -1 : 1;
+                const int got = memcmp(one + offset, two + offset, length);
+                ordered = ordered && (got > 0) - (got < 0) == expected;
+                // A later difference does not hide an earlier one.
+                if (at + 1 < length) two[offset + length - 1] ^= 0xFF;
+                const int first = memcmp(one + offset, two + offset, length);
+                ordered = ordered && (first > 0) - (first < 0) == expected;
+                if (at + 1 < length) two[offset + length - 1] ^= 0xFF;
+                *changed = kept;
+            }
+        }
+    CHECK(ordered);
+}
+
 TEST(comparisonsTreatBytesAsUnsigned) {
     CHECK(memcmp("\x80", "\x7F", 1) > 0);
     CHECK(strcmp("\xE9t\xE9", "et") > 0);
