@@ -4,6 +4,7 @@
 // the message screens in VGA modes 13h and 12h; the BIOS text mode; and the
 // mouse pointer, which the program draws itself over the frame.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -41,9 +42,15 @@ struct ModeChoice {
 
 enum class Shown { text, vbe, vga13, vga12 };
 
+// Each channel's byte in a 16-bit mode's pixel.
+struct SixteenBitTables {
+    std::array<std::uint16_t, 256> red{}, green{}, blue{};
+};
+
 struct DosScreen {
     Shown shown = Shown::text;
     ModeChoice mode;
+    SixteenBitTables sixteenBits;  // for a mode of 15 or 16 bits
     std::uint8_t* frame = nullptr;  // the mapped linear frame buffer
     std::uint32_t mappedLinear = 0;
     int bank = -1;                  // the window's position, in granularity units
@@ -123,9 +130,20 @@ void writeSpan(int y, int left, int right) {
     screen.row.resize(bytes);
     std::uint8_t* to = screen.row.data();
     if (format.bytesPerPixel == 2) {
-        for (int x = left; x <= right; ++x, to += 2) {
-            const auto value = static_cast<std::uint16_t>(encode(format, from[x]));
-            std::memcpy(to, &value, 2);
+        // A table per channel: the shifts by the mode's sizes would cost more
+        // than the copy for every pixel of every changed row.
+        const SixteenBitTables& tables = screen.sixteenBits;
+        const auto convert = [&tables](Argb32 colour) -> std::uint32_t {
+            return tables.red[colour >> 16 & 0xFF] | tables.green[colour >> 8 & 0xFF] | tables.blue[colour & 0xFF];
+        };
+        int x = left;
+        for (; x < right; x += 2, to += 4) {  // two pixels to a store
+            const std::uint32_t pair = convert(from[x]) | convert(from[x + 1]) << 16;
+            std::memcpy(to, &pair, 4);
+        }
+        if (x == right) {
+            const auto last = static_cast<std::uint16_t>(convert(from[x]));
+            std::memcpy(to, &last, 2);
         }
     } else {
         for (int x = left; x <= right; ++x, to += format.bytesPerPixel)
@@ -328,6 +346,12 @@ bool backendOpenScreen(int width, int height) {
         screen.frame = static_cast<std::uint8_t*>(conventionalPointer(linear));
     }
     screen.mode = choice;
+    for (int value = 0; value < 256; ++value) {
+        const auto level = static_cast<Argb32>(value);
+        screen.sixteenBits.red[value] = static_cast<std::uint16_t>(encode(choice.format, level << 16));
+        screen.sixteenBits.green[value] = static_cast<std::uint16_t>(encode(choice.format, level << 8));
+        screen.sixteenBits.blue[value] = static_cast<std::uint16_t>(encode(choice.format, level));
+    }
     screen.shadow.assign(static_cast<std::size_t>(width) * height, 0);
     screen.pointerX = screen.pointerY = -1;
     screen.shown = Shown::vbe;

@@ -112,6 +112,17 @@ TEST(Screen, VbeModesShowTheSurfaceInTheirOwnPixelFormat) {
         EXPECT_EQ(frame.at(15, 25) & 0xFFFFFF, test.red);
         EXPECT_EQ(frame.at(test.width - 1, test.height - 1) & 0xFFFFFF, test.green);
         EXPECT_EQ(frame.at(5, 5) & 0xFFFFFF, test.grey);
+        // Neighbours keep their own colours, whichever of a pair of pixels
+        // they are, to the row's last.
+        lockScreen();
+        for (int x = 0; x < 5; ++x) setPixel(nullptr, x, 60, x % 2 ? 0xFFFF0000 : 0xFF00FF00);
+        setPixel(nullptr, test.width - 2, 60, 0xFF00FF00);
+        setPixel(nullptr, test.width - 1, 60, 0xFFFF0000);
+        unlockScreen();
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(frame.at(x, 60) & 0xFFFFFF, x % 2 ? test.red : test.green) << x;
+        EXPECT_EQ(frame.at(5, 60) & 0xFFFFFF, test.grey);
+        EXPECT_EQ(frame.at(test.width - 2, 60) & 0xFFFFFF, test.green);
+        EXPECT_EQ(frame.at(test.width - 1, 60) & 0xFFFFFF, test.red);
 
         // Only the rows that changed are written again: a row drawn into
         // behind the program's back keeps what was put there.
@@ -202,39 +213,52 @@ TEST(Screen, MessageScreensAreVgaModesWithTheTextColours) {
 }
 
 TEST(Screen, ThePointerIsDrawnByTheProgramOverTheFrame) {
-    ASSERT_TRUE(openScreen(640, 480));
-    lockScreen();
-    fillBox(nullptr, 0, 0, 639, 479, 0xFF00FF00);
-    unlockScreen();
-    const Frame frame = currentFrame();
-    pollMouse();  // the driver takes the screen's size
-    RealModeRegisters r{};
-    r.eax = 4;  // the driver's pointer to (200, 100)
-    r.ecx = 200;
-    r.edx = 100;
-    realInterrupt(0x33, r);
-    MouseReading reading = pollMouse();
-    ASSERT_EQ(reading.x, 200);
-    EXPECT_EQ(reading.y, 100);
-    EXPECT_EQ(reading.buttons, 0);
-    EXPECT_EQ(frame.at(200, 100) & 0xFFFFFF, 0u);          // its black tip
-    EXPECT_EQ(frame.at(201, 103) & 0xFFFFFF, 0xFFFFFFu);   // white inside
-    EXPECT_EQ(frame.at(190, 100) & 0xFFFFFF, 0x00FF00u);
-    EXPECT_EQ(getPixel(nullptr, 200, 100), 0xFF00FF00u);    // the surface knows nothing of it
-    r.eax = 4;
-    r.ecx = 300;
-    r.edx = 300;
-    realInterrupt(0x33, r);
-    reading = pollMouse();
-    EXPECT_EQ(reading.x, 300);
-    EXPECT_EQ(frame.at(200, 100) & 0xFFFFFF, 0x00FF00u);   // the old place shows the frame again
-    EXPECT_EQ(frame.at(300, 300) & 0xFFFFFF, 0u);
-    // A repaint under the pointer keeps it on top.
-    lockScreen();
-    fillBox(nullptr, 0, 290, 639, 320, 0xFF0000FF);
-    unlockScreen();
-    EXPECT_EQ(frame.at(300, 300) & 0xFFFFFF, 0u);
-    EXPECT_EQ(frame.at(290, 300) & 0xFFFFFF, 0x0000FFu);
+    struct Case {
+        int width, height;
+        std::uint32_t white, green, blue;
+    };
+    // A 32-bit mode, and a 16-bit one where the pointer's spans begin and
+    // end at odd and even pixels.
+    for (const Case& test : {Case{640, 480, 0xFFFFFF, 0x00FF00, 0x0000FF}, Case{1024, 768, 0xFFFF, 0x07E0, 0x001F}}) {
+        ASSERT_TRUE(openScreen(test.width, test.height));
+        lockScreen();
+        fillBox(nullptr, 0, 0, test.width - 1, test.height - 1, 0xFF00FF00);
+        unlockScreen();
+        const Frame frame = currentFrame();
+        pollMouse();  // the driver takes the screen's size
+        RealModeRegisters r{};
+        r.eax = 4;  // the driver's pointer to (200, 100)
+        r.ecx = 200;
+        r.edx = 100;
+        realInterrupt(0x33, r);
+        MouseReading reading = pollMouse();
+        ASSERT_EQ(reading.x, 200);
+        EXPECT_EQ(reading.y, 100);
+        EXPECT_EQ(reading.buttons, 0);
+        EXPECT_EQ(frame.at(200, 100) & 0xFFFFFF, 0u);         // its black tip
+        EXPECT_EQ(frame.at(201, 103) & 0xFFFFFF, test.white);  // white inside
+        EXPECT_EQ(frame.at(190, 100) & 0xFFFFFF, test.green);
+        EXPECT_EQ(getPixel(nullptr, 200, 100), 0xFF00FF00u);  // the surface knows nothing of it
+        r.eax = 4;
+        r.ecx = 301;
+        r.edx = 300;
+        realInterrupt(0x33, r);
+        reading = pollMouse();
+        EXPECT_EQ(reading.x, 301);
+        // The old place shows the frame again, every pixel the pointer covered.
+        for (int y = 100; y < 117; ++y)
+            for (int x = 200; x < 211; ++x) {
+                ASSERT_EQ(frame.at(x, y) & 0xFFFFFF, test.green) << x << "," << y;
+            }
+        EXPECT_EQ(frame.at(301, 300) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.at(302, 303) & 0xFFFFFF, test.white);
+        // A repaint under the pointer keeps it on top.
+        lockScreen();
+        fillBox(nullptr, 0, 290, test.width - 1, 320, 0xFF0000FF);
+        unlockScreen();
+        EXPECT_EQ(frame.at(301, 300) & 0xFFFFFF, 0u);
+        EXPECT_EQ(frame.at(291, 300) & 0xFFFFFF, test.blue);
+    }
     backToText();
     EXPECT_EQ(pollMouse().x, -1);  // no main screen: no reading
 }
