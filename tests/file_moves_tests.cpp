@@ -176,6 +176,30 @@ TEST_F(MoveFolders, WithinOneFileSystemFilesMoveByRename) {
     EXPECT_TRUE(namesIn(disk).empty());
 }
 
+// More folders than are synced at the same time: every file still moves, and
+// each by rename.
+TEST_F(MoveFolders, AMoveThroughManyFoldersMovesEveryFile) {
+    std::vector<FileMove> moves;
+    std::vector<FileIdentity> identities;
+    for (int k = 0; k < 11; ++k) {
+        const fs::path from = disk / ("from" + std::to_string(k)), to = nearby / ("to" + std::to_string(k));
+        fs::create_directories(to);
+        writeBytesTo(from / "CARABCD.RES", "car " + std::to_string(k));
+        identities.push_back(identityOf(from / "CARABCD.RES"));
+        moves.push_back({(from / "CARABCD.RES").string(), (to / "CARABCD.RES").string()});
+    }
+
+    moveFiles(moves);
+
+    for (int k = 0; k < 11; ++k) {
+        const fs::path to = nearby / ("to" + std::to_string(k));
+        EXPECT_EQ(moves[k].outcome, MoveOutcome::moved) << k;
+        EXPECT_EQ(identityOf(to / "CARABCD.RES"), identities[k]) << k;
+        EXPECT_EQ(bytesOf(to / "CARABCD.RES"), "car " + std::to_string(k));
+        EXPECT_TRUE(namesIn(disk / ("from" + std::to_string(k))).empty()) << k;
+    }
+}
+
 TEST_F(MoveFolders, AcrossFileSystemsCopiesArriveWholeBeforeTheSourcesGo) {
     if (!haveOtherFileSystem()) GTEST_SKIP() << "no tmpfs folder on a file system of its own";
     const std::string big(3 * 1024 * 1024 + 17, 'b');

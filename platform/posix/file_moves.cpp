@@ -14,6 +14,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/common/text_rules.h"
@@ -31,6 +33,7 @@ constexpr int temporaryNameTries = 100;
 // large move well within the process's descriptor limit.
 constexpr std::size_t copiesAtOnce = 128;
 constexpr std::time_t staleCopySeconds = 60 * 60;
+constexpr std::size_t foldersSyncedAtOnce = 8;
 
 struct Identity {
     dev_t device = 0;
@@ -139,6 +142,26 @@ bool syncFolder(const std::string& folder) {
     const bool good = fsync(fd) == 0 || errno == EINVAL;
     close(fd);
     return good;
+}
+
+// Syncs the folders at the same time: on a journalling file system the first
+// sync commits every folder's change and the others wait for that same
+// commit, where one after the other each would wait for a commit and a disk
+// flush of its own. Returns when all are synced.
+void syncFoldersTogether(const std::vector<std::string>& folders) {
+    for (std::size_t first = 0; first < folders.size(); first += foldersSyncedAtOnce) {
+        const std::size_t end = std::min(folders.size(), first + foldersSyncedAtOnce);
+        std::vector<std::thread> helpers;
+        for (std::size_t i = first + 1; i < end; ++i) {
+            try {
+                helpers.emplace_back([&folders, i] { syncFolder(folders[i]); });
+            } catch (const std::system_error&) {
+                syncFolder(folders[i]);  // no thread to be had: in this one
+            }
+        }
+        syncFolder(folders[first]);
+        for (std::thread& helper : helpers) helper.join();
+    }
 }
 
 // Writes the copies, makes them durable together and gives them their names;
@@ -258,8 +281,10 @@ void moveFiles(std::span<FileMove> moves) {
             pair.move->outcome = MoveOutcome::notDeleted;
         }
     }
+    std::vector<std::string> unsyncedFolders;
     for (const std::string& folder : touchedFolders)
-        if (targetFolders.count(folder) == 0) syncFolder(folder);
+        if (targetFolders.count(folder) == 0) unsyncedFolders.push_back(folder);
+    syncFoldersTogether(unsyncedFolders);
 }
 
 int removeFolderTree(std::string_view path) {
