@@ -8,6 +8,11 @@
 // - into a folder that already holds 270 cars: against rename(2).
 // Where the time goes: the look-ups of the new names, the two folder syncs that
 // a move owes, and the reload and redraw of both panes, each against rename(2).
+// The least a durable move can cost, as floors of their own: within one file
+// system the renames and one sync of each folder; across file systems plain
+// copies, one syncfs of the destination and one sync of its folder before the
+// sources go. Each is also measured against the plain floor, which shows how
+// much of the plain floor's ratio the file system's syncs alone take.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -191,6 +196,23 @@ public:
         for (const std::string& name : names_)
             plainCopyAndDelete((from_ / name).string(), (to_ / name).string(), true);
     }
+    // The least durable copy: plain copies, one syncfs of the destination and
+    // one sync of its folder, then the sources deleted.
+    void copyDurablyAndDeleteAll() {
+        for (const std::string& name : names_) {
+            const std::string from = (from_ / name).string(), to = (to_ / name).string();
+            const int in = open(from.c_str(), O_RDONLY);
+            const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            static char buffer[256 * 1024];
+            for (ssize_t n; in >= 0 && out >= 0 && (n = read(in, buffer, sizeof buffer)) > 0;)
+                if (write(out, buffer, static_cast<std::size_t>(n)) != n) break;
+            if (in >= 0) close(in);
+            if (out >= 0) close(out);
+        }
+        flush(to_);
+        syncFolder(to_);
+        for (const std::string& name : names_) unlink((from_ / name).c_str());
+    }
     // What moveCars does after the files have moved.
     void reloadAndRedraw() {
         for (int pane = 0; pane <= 1; ++pane)
@@ -248,6 +270,36 @@ void BM_renameAndSyncBothFolders(benchmark::State& state) {
     runSideBySide(state, bench, [&] { bench.renameAllAndSyncBothFolders(); }, [&] { bench.renameAll(); });
 }
 
+// One folder sync alone, on top of the renames: what the second one adds.
+void BM_renameAndSyncOneFolder(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] {
+        bench.renameAll();
+        syncFolder(disk.b);
+    }, [&] { bench.renameAll(); });
+}
+
+// moveCars and the batch alone against the least a durable move within one
+// file system costs: the renames and one sync of each folder.
+void BM_moveCarsAgainstRenameAndSync(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] {
+        bench.moveCars();
+        if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
+    }, [&] { bench.renameAllAndSyncBothFolders(); });
+}
+
+void BM_moveBatchAgainstRenameAndSync(benchmark::State& state) {
+    DiskFolders disk;
+    MoveBench bench(disk.a, disk.b);
+    runSideBySide(state, bench, [&] {
+        bench.moveBatch();
+        if (!bench.allMoved()) state.SkipWithError("not every file moved");
+    }, [&] { bench.renameAllAndSyncBothFolders(); });
+}
+
 // The look-ups of the new names, on top of the renames.
 void BM_lookUpTargetsAndRename(benchmark::State& state) {
     DiskFolders disk;
@@ -265,7 +317,8 @@ void BM_reloadAndRedrawBothPanes(benchmark::State& state) {
     }, [&] { bench.renameAll(); });
 }
 
-enum class Across { moveCars, batch, batchAgainstDurableCopies };
+enum class Across { moveCars, batch, batchAgainstDurableCopies, moveCarsAgainstDurableFloor, batchAgainstDurableFloor,
+                    durableFloor };
 
 void acrossFileSystems(benchmark::State& state, Across what) {
     DiskFolders disk;
@@ -279,11 +332,14 @@ void acrossFileSystems(benchmark::State& state, Across what) {
     MoveBench bench(toMemory ? disk.a : memory, toMemory ? memory : disk.a);
     state.SetLabel(toMemory ? "disk to tmpfs" : "tmpfs to disk");
     runSideBySide(state, bench, [&] {
-        if (what == Across::moveCars) bench.moveCars();
+        if (what == Across::durableFloor) bench.copyDurablyAndDeleteAll();
+        else if (what == Across::moveCars || what == Across::moveCarsAgainstDurableFloor) bench.moveCars();
         else bench.moveBatch();
         if (!bench.allMoved()) state.SkipWithError("not every file moved");
     }, [&] {
         if (what == Across::batchAgainstDurableCopies) bench.copySyncAndDeleteAll();
+        else if (what == Across::moveCarsAgainstDurableFloor || what == Across::batchAgainstDurableFloor)
+            bench.copyDurablyAndDeleteAll();
         else bench.copyAndDeleteAll();
     });
 }
@@ -294,6 +350,16 @@ void BM_moveBatchAcrossFileSystems(benchmark::State& state) { acrossFileSystems(
 void BM_moveBatchAcrossFileSystemsAgainstSyncedCopies(benchmark::State& state) {
     acrossFileSystems(state, Across::batchAgainstDurableCopies);
 }
+
+// Against the least durable copy (one syncfs and one folder sync before the
+// deletes), and that floor itself against the plain copy.
+void BM_moveCarsAcrossFileSystemsAgainstDurableFloor(benchmark::State& state) {
+    acrossFileSystems(state, Across::moveCarsAgainstDurableFloor);
+}
+void BM_moveBatchAcrossFileSystemsAgainstDurableFloor(benchmark::State& state) {
+    acrossFileSystems(state, Across::batchAgainstDurableFloor);
+}
+void BM_durableFloorAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, Across::durableFloor); }
 
 // 30 cars into a folder of 270: each new name is looked up in that folder.
 void BM_moveCarsIntoAFolderOf270(benchmark::State& state) {
@@ -319,11 +385,17 @@ void BM_moveBatchIntoAFolderOf270(benchmark::State& state) {
 BENCHMARK(BM_moveCarsWithinOneFileSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveBatchWithinOneFileSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_renameAndSyncBothFolders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_renameAndSyncOneFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_moveCarsAgainstRenameAndSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_moveBatchAgainstRenameAndSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_lookUpTargetsAndRename)->Arg(0)->Arg(fullFolderCars)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_reloadAndRedrawBothPanes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveCarsAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveBatchAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstSyncedCopies)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveCarsAcrossFileSystemsAgainstDurableFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstDurableFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_durableFloorAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveCarsIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveBatchIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
