@@ -245,22 +245,26 @@ void runSideBySide(benchmark::State& state, MoveBench& bench, Subject subject, F
     state.SetItemsProcessed(state.iterations() * carCount * 8);
 }
 
+// The subjects, each stopping the run when it did not move every car.
+void moveCarsChecked(benchmark::State& state, MoveBench& bench) {
+    bench.moveCars();
+    if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
+}
+void moveBatchChecked(benchmark::State& state, MoveBench& bench) {
+    bench.moveBatch();
+    if (!bench.allMoved()) state.SkipWithError("not every file moved");
+}
+
 void BM_moveCarsWithinOneFileSystem(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] {
-        bench.moveCars();
-        if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
-    }, [&] { bench.renameAll(); });
+    runSideBySide(state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 void BM_moveBatchWithinOneFileSystem(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] {
-        bench.moveBatch();
-        if (!bench.allMoved()) state.SkipWithError("not every file moved");
-    }, [&] { bench.renameAll(); });
+    runSideBySide(state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 // The two folder syncs a move owes, on top of the renames.
@@ -285,19 +289,13 @@ void BM_renameAndSyncOneFolder(benchmark::State& state) {
 void BM_moveCarsAgainstRenameAndSync(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] {
-        bench.moveCars();
-        if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
-    }, [&] { bench.renameAllAndSyncBothFolders(); });
+    runSideBySide(state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAllAndSyncBothFolders(); });
 }
 
 void BM_moveBatchAgainstRenameAndSync(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] {
-        bench.moveBatch();
-        if (!bench.allMoved()) state.SkipWithError("not every file moved");
-    }, [&] { bench.renameAllAndSyncBothFolders(); });
+    runSideBySide(state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAllAndSyncBothFolders(); });
 }
 
 // The look-ups of the new names, on top of the renames.
@@ -365,19 +363,13 @@ void BM_durableFloorAcrossFileSystems(benchmark::State& state) { acrossFileSyste
 void BM_moveCarsIntoAFolderOf270(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b, fullFolderCars);
-    runSideBySide(state, bench, [&] {
-        bench.moveCars();
-        if (bench.message() != "30 cars moved") state.SkipWithError(bench.message().c_str());
-    }, [&] { bench.renameAll(); });
+    runSideBySide(state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 void BM_moveBatchIntoAFolderOf270(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b, fullFolderCars);
-    runSideBySide(state, bench, [&] {
-        bench.moveBatch();
-        if (!bench.allMoved()) state.SkipWithError("not every file moved");
-    }, [&] { bench.renameAll(); });
+    runSideBySide(state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 }  // namespace

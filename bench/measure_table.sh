@@ -17,13 +17,15 @@ ratios() {  # program filter
     echo "== $1 --benchmark_filter='$2'"
     "$bench/$1" --benchmark_filter="$2" 2>/dev/null | awk '
         /ratio=/ {
-            label = ""; ratio = subject = floor = "-"
+            label = ""; ratio = subject = floor = "-"; last = 1
             for (i = 2; i <= NF; ++i) {
                 if ($i ~ /^ratio=/) ratio = substr($i, 7)
                 else if ($i ~ /^subject_us=/) subject = substr($i, 12)
                 else if ($i ~ /^floor_us=/) floor = substr($i, 10)
-                else if ($i !~ /=/ && $i !~ /^[0-9.]+$/ && $i !~ /^(ns|us|ms|s)$/) label = label " " $i
+                if ($i ~ /=/) last = i
             }
+            # The label is what follows the counters.
+            for (i = last + 1; i <= NF; ++i) label = label " " $i
             printf "  %-72s ratio %-9s subject %9s us  floor %9s us %s\n", $1, ratio, subject, floor, label
         }'
 }
@@ -41,4 +43,4 @@ ratios render_bench '.'
 ratios tga_bench 'ToANewFile|Unnamed'
 ratios startup_bench '.'
 ratios pane_repaint_bench '.'
-ratios path_lookup_bench '.'
+ratios path_lookup_bench 'VsOneStatusEach'
