@@ -50,8 +50,8 @@ int hexDigit(char c) {
     return -1;
 }
 
-// A command line cut into the text written around the values and the values
-// (as quoted for the C runtime), in turn: pieces[0], values[0], pieces[1], ...
+// A command line cut into the text written around the values and the values,
+// in turn: pieces[0], values[0], pieces[1], ...
 struct MarkedLine {
     std::vector<std::string> pieces{std::string()};
     std::vector<std::string> values;
@@ -79,9 +79,29 @@ bool readMarks(std::string_view line, MarkedLine& marked) {
     return true;
 }
 
+// The value as a program reading its arguments by the C runtime's rules takes
+// it back from between a pair of quotes: each quote escaped, the backslashes
+// before a quote or the closing quote doubled.
+std::string runtimeQuoted(std::string_view value) {
+    std::string quoted;
+    std::size_t backslashes = 0;
+    for (const char c : value) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') backslashes = backslashes * 2 + 1;
+        quoted.append(backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    return quoted.append(backslashes * 2, '\\');
+}
+
 std::string joined(const MarkedLine& marked) {
     std::string line = marked.pieces[0];
-    for (std::size_t n = 0; n < marked.values.size(); ++n) line += marked.values[n] + marked.pieces[n + 1];
+    for (std::size_t n = 0; n < marked.values.size(); ++n)
+        line += runtimeQuoted(marked.values[n]) + marked.pieces[n + 1];
     return line;
 }
 
@@ -121,19 +141,27 @@ std::wstring lowerCase(std::wstring text) {
     return text;
 }
 
+// The non-empty parts of a list such as PATH, split at ";".
+std::vector<std::wstring> listParts(std::string_view list) {
+    const std::wstring text = wideText(list);
+    std::vector<std::wstring> parts;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L';', start), text.size());
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 // The file that cmd.exe runs for the command word: in the current folder,
 // then in each folder of PATH (a word with a folder in it only there), the
 // word itself when its ending is one of PATHEXT, else the word with each
 // ending of PATHEXT in turn; "" when none is found.
 std::wstring findProgram(const std::wstring& word) {
-    std::wstring endings = wideText(environmentVariable("PATHEXT"));
-    if (endings.empty()) endings = L".COM;.EXE;.BAT;.CMD";
-    std::vector<std::wstring> extensions;
-    for (std::size_t start = 0; start <= endings.size();) {
-        const std::size_t end = std::min(endings.find(L';', start), endings.size());
-        if (end > start) extensions.push_back(lowerCase(endings.substr(start, end - start)));
-        start = end + 1;
-    }
+    std::string endings = environmentVariable("PATHEXT");
+    if (endings.empty()) endings = ".COM;.EXE;.BAT;.CMD";
+    std::vector<std::wstring> extensions = listParts(endings);
+    for (std::wstring& extension : extensions) extension = lowerCase(extension);
     const std::size_t dot = word.rfind(L'.');
     const bool hasEnding = dot != std::wstring::npos && word.find_first_of(L"\\/", dot) == std::wstring::npos &&
                            std::find(extensions.begin(), extensions.end(), lowerCase(word.substr(dot))) !=
@@ -143,14 +171,10 @@ std::wstring findProgram(const std::wstring& word) {
         folders.push_back(L"");
     } else {
         folders.push_back(L".");
-        const std::wstring path = wideText(environmentVariable("PATH"));
-        for (std::size_t start = 0; start <= path.size();) {
-            const std::size_t end = std::min(path.find(L';', start), path.size());
-            std::wstring folder = path.substr(start, end - start);
+        for (std::wstring& folder : listParts(environmentVariable("PATH"))) {
             if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
                 folder = folder.substr(1, folder.size() - 2);
-            if (!folder.empty()) folders.push_back(folder);
-            start = end + 1;
+            folders.push_back(folder);
         }
     }
     for (const std::wstring& folder : folders) {
@@ -174,8 +198,7 @@ std::wstring directProgram(const MarkedLine& marked) {
     const std::string& first = marked.pieces[0];
     std::string word;
     if (first == "\"" && !marked.values.empty() && marked.pieces[1].starts_with("\"")) {
-        word = marked.values[0];  // quoted for the C runtime: a program path holds no quote
-        if (word.find('"') != std::string::npos) return L"";
+        word = marked.values[0];
     } else if (!first.empty() && first.front() == '"') {
         const std::size_t close = first.find('"', 1);
         if (close == std::string::npos) return L"";
@@ -206,8 +229,7 @@ int openCommand(File& file, std::string_view commandLine) {
         line = wideText(joined(marked));
     } else {
         for (const std::string& value : marked.values)
-            for (const char c : value)
-                if (unsafeForCmd(c)) return 2;
+            if (std::any_of(value.begin(), value.end(), unsafeForCmd)) return 2;
         program = commandInterpreter();
         if (program.empty()) return 2;
         // /d: no AutoRun commands from the registry; /s /c: the line between
@@ -253,22 +275,8 @@ int openCommand(File& file, std::string_view commandLine) {
 std::string valueNotCarried(std::string_view commandLine) {
     MarkedLine marked;
     if (!readMarks(commandLine, marked) || !directProgram(marked).empty()) return "";
-    for (const std::string& value : marked.values) {
-        if (std::none_of(value.begin(), value.end(), unsafeForCmd)) continue;
-        // The value itself, without the C runtime's escapes.
-        std::string text;
-        std::size_t backslashes = 0;
-        for (const char c : value) {
-            if (c == '\\') {
-                ++backslashes;
-                continue;
-            }
-            text.append(c == '"' ? backslashes / 2 : backslashes, '\\');
-            backslashes = 0;
-            text += c;
-        }
-        return text.append(backslashes / 2, '\\');
-    }
+    for (const std::string& value : marked.values)
+        if (std::any_of(value.begin(), value.end(), unsafeForCmd)) return value;
     return "";
 }
 
@@ -280,31 +288,15 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
     if (text.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) return false;
     if (!text.empty() && text.front() == '-') {
         if (!isPath) return false;  // it would become an option
-        text = ".\\" + text;
+        text.insert(0, ".\\");
     }
-    // Quoted as a program reading its arguments by the C runtime's rules takes
-    // it back: each quote escaped, the backslashes before a quote or the
-    // closing quote doubled.
-    std::string quoted;
-    std::size_t backslashes = 0;
-    for (const char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') backslashes = backslashes * 2 + 1;
-        quoted.append(backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
     static const char digits[] = "0123456789abcdef";
     std::string hex;
-    for (const char c : quoted) {
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         hex += digits[byte >> 4];
         hex += digits[byte & 15];
     }
-    argument = "\"" + std::string(1, valueMark) + hex + std::string(1, valueMark) + "\"";
+    argument.append(1, '"').append(1, valueMark).append(hex).append(1, valueMark).append(1, '"');
     return true;
 }
