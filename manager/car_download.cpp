@@ -143,7 +143,7 @@ std::optional<std::string> zipName(std::string_view zipUrl) {
 }
 
 bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePath, std::string_view folder,
-                      std::string& command) {
+                      std::string& command, std::string* refusedValue) {
     command.clear();
     // The earlier placeholder takes a quote that stands between the two.
     Slot zip, target;
@@ -155,8 +155,12 @@ bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePa
         zip = findSlot(unzipTemplate, zipPlaceholder, target);
     }
     std::string zipArgument, folderArgument;
-    if (zip.at != std::string_view::npos && !commandArgument(archivePath, true, zipArgument)) return false;
-    if (target.at != std::string_view::npos && !commandArgument(folder, true, folderArgument)) return false;
+    const auto refuse = [refusedValue](std::string_view value) {
+        if (refusedValue) *refusedValue = std::string(value);
+        return false;
+    };
+    if (zip.at != std::string_view::npos && !commandArgument(archivePath, true, zipArgument)) return refuse(archivePath);
+    if (target.at != std::string_view::npos && !commandArgument(folder, true, folderArgument)) return refuse(folder);
 
     // Fill from the later placeholder to the earlier one, so positions stay valid.
     std::string result(unzipTemplate);
@@ -165,6 +169,8 @@ bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePa
         std::swap(slots[0], slots[1]);
     for (auto& [slot, argument] : slots)
         if (slot.at != std::string_view::npos) result.replace(slot.at, slot.length, *argument);
+    const std::string notCarried = valueNotCarried(result);
+    if (!notCarried.empty()) return refuse(notCarried);
     command = std::move(result);
     return true;
 }
@@ -196,15 +202,28 @@ InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int ki
     if (scratch.empty()) return report;
 
     const std::string archive = manager.configFolder + archivePrefix + archiveFileName(*name);
+    // Both command lines are made before anything is fetched: a value that
+    // cannot be passed to one of them leaves the car alone, and says so.
+    std::string fetch, command, refusedValue;
+    report.refused = fetchCommand(car.zipUrl, archive, fetch);
+    const bool unpacking = !trimBlanks(manager.settings.unzipCommand).empty();
+    if (report.refused.empty() && unpacking &&
+        !extractorCommand(manager.settings.unzipCommand, archive, scratch, command, &refusedValue))
+        report.refused = cannotPassMessage(refusedValue, "the unzip command");
+    if (!report.refused.empty()) {
+        removeFolderTree(scratch);
+        manager.messageLine = report.refused;
+        showMessage(manager);
+        sleepMs(extractorPauseMs);
+        return report;
+    }
     // An archive left by an earlier run must not be unpacked when this fetch fails.
     deleteFile(archive);
     fetchUrl(car.zipUrl, archive);
 
     manager.messageLine.clear();
     std::size_t lineLength = 0;
-    std::string command;
-    if (!trimBlanks(manager.settings.unzipCommand).empty() &&
-        extractorCommand(manager.settings.unzipCommand, archive, scratch, command)) {
+    if (unpacking) {
         File output;
         openCommand(output, command);
         while (!endOfFile(output)) appendOutputLine(manager.messageLine, lineLength, readLine(output));
@@ -250,6 +269,7 @@ void downloadCars(Manager& manager, std::uint8_t force) {
     const int index = manager.panes[destination].index;
     int downloaded = 0, failed = 0, overwritten = 0, leftOut = 0;
     MoveReport placing;
+    std::string refused;
     for (int i = 1; i <= sourceList.count && i <= maxCarsPerList; ++i) {
         if (sourceList.cars[i].selected == 0) continue;
         const CarEntry car = sourceList.cars[i];
@@ -258,6 +278,7 @@ void downloadCars(Manager& manager, std::uint8_t force) {
         const InstallReport installed = installRepositoryCar(manager, car, kind, index, force);
         leftOut += installed.leftOut;
         placing.notCopied += installed.notCopied;
+        if (refused.empty()) refused = installed.refused;
         loadPane(manager, destination, kind, index);
         drawArea(manager, destination, -1);
         if (destinationIds.find(lowerCase(car.id)) != std::string::npos) ++overwritten;
@@ -273,6 +294,7 @@ void downloadCars(Manager& manager, std::uint8_t force) {
     if (overwritten != 0) manager.messageLine += ". " + std::to_string(overwritten) + " overwritten";
     if (leftOut != 0) manager.messageLine += ". " + std::to_string(leftOut) + " files left out";
     manager.messageLine += moveFailuresText(manager.messageLine, placing);
+    if (!refused.empty()) manager.messageLine += ". " + refused;
     showMessage(manager);
     loadPane(manager, destination, kind, index);
     drawArea(manager, destination, -1);

@@ -4,6 +4,9 @@
 #include "image/tga.h"
 #include "manager/car_author.h"
 #include "manager/manager.h"
+#include "manager/repository_fetch.h"
+#include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
 #include "render/icon.h"
@@ -12,15 +15,44 @@ namespace {
 
 const char* const unpackedShape = ".\\temp.3sh";
 
+bool isAbsolutePath(std::string_view path) {
+    if (!path.empty() && (path.front() == '\\' || path.front() == '/')) return true;
+    return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+// The unpacker's program as one argument when the setting names it by an
+// absolute path with blanks and no quotes (C:\Program Files\...), which the
+// command interpreter would cut at the first blank: the shortest such path
+// that names a file, as Windows itself reads an unquoted program path; the
+// setting unchanged otherwise.
+std::string unpackerCommand(const std::string& setting) {
+    const std::string text = trimBlanks(setting);
+    if (!isAbsolutePath(text)) return setting;
+    const std::size_t firstBlank = text.find(' ');
+    if (firstBlank == std::string::npos || fileExists(text.substr(0, firstBlank))) return setting;
+    for (std::size_t end = text.find(' ', firstBlank + 1);; end = text.find(' ', end + 1)) {
+        const std::string program = text.substr(0, end);
+        std::string argument;
+        if (fileExists(program) && !folderExists(program) && commandArgument(program, true, argument))
+            return end == std::string::npos ? argument : argument + text.substr(end);
+        if (end == std::string::npos) return setting;
+    }
+}
+
 // Runs the configured unpacker on a packed shape; true when it left the
-// unpacked file. Each value is passed as one quoted argument.
-bool unpackShape(const std::string& unpackCommand, const std::string& shapePath) {
+// unpacked file. Each value is passed as one quoted argument; one that cannot
+// be passed runs nothing and goes to refused.
+bool unpackShape(const std::string& unpackCommand, const std::string& shapePath, std::string& refused) {
     std::string shapeArgument, outputArgument;
-    if (!commandArgument(shapePath, true, shapeArgument) || !commandArgument(unpackedShape, true, outputArgument))
-        return false;
+    if (!commandArgument(shapePath, true, shapeArgument)) refused = shapePath;
+    else if (!commandArgument(unpackedShape, true, outputArgument)) refused = unpackedShape;
+    if (!refused.empty()) return false;
+    const std::string line = unpackerCommand(unpackCommand) + " " + shapeArgument + " " + outputArgument;
+    refused = valueNotCarried(line);
+    if (!refused.empty()) return false;
     deleteFile(unpackedShape);  // a file left by an earlier run must not pass for this car's
     File command;
-    openCommand(command, unpackCommand + " " + shapeArgument + " " + outputArgument);
+    openCommand(command, line);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
     return fileExists(unpackedShape);
@@ -67,9 +99,15 @@ ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, 
         if (force != 0) manager.failedUnpacks.erase(shapePath);
         else if (manager.failedUnpacks.contains(shapePath)) return nullptr;
         ImageBuffer* image = nullptr;
-        if (unpackShape(manager.settings.stunpackCommand, shapePath)) {
+        std::string refused;
+        if (unpackShape(manager.settings.stunpackCommand, shapePath, refused)) {
             image = renderCarIcon(unpackedShape, paintJob, manager.dataFolder, shapeLoaded);
             deleteFile(unpackedShape);
+        }
+        if (!refused.empty()) {
+            // Said once: the shape is then left alone until it is forced.
+            manager.messageLine = cannotPassMessage(refused, "the stunpack command");
+            drawArea(manager, messageArea, -1);
         }
         if (!shapeLoaded) {
             destroyImage(image);

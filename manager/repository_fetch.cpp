@@ -27,7 +27,7 @@ void refreshOne(Manager& manager, int r, bool allMode) {
     const std::string temp = manager.configFolder + tempListFileName;
     if (fileExists(temp)) deleteFile(temp);
     const std::string target = repositoryListPath(manager, r);
-    fetchUrl(repository.url, temp);
+    const std::string refused = fetchUrl(repository.url, temp);
 
     // The cached list is replaced in one step, so a replace that fails
     // leaves it as it was, and the fetch counts as failed.
@@ -36,6 +36,7 @@ void refreshOne(Manager& manager, int r, bool allMode) {
         return;
     }
     manager.messageLine = downloadFailedMessage;
+    if (!refused.empty()) manager.messageLine += ". " + refused;
     if (allMode) {
         showMessage(manager);
         sleepMs(failedFetchPauseMs);
@@ -84,19 +85,37 @@ std::string repositoryListPath(const Manager& manager, int n) {
     return manager.configFolder + repositoryCacheName(manager, n) + listFileEnding;
 }
 
-void fetchUrl(std::string_view url, std::string_view file) {
+std::string cannotPassMessage(std::string_view value, std::string_view program) {
+    return "Cannot pass " + std::string(value) + " to " + std::string(program);
+}
+
+std::string fetchCommand(std::string_view url, std::string_view file, std::string& command) {
+    command.clear();
     std::string urlArgument, fileArgument;
-    if (!commandArgument(url, false, urlArgument) || !commandArgument(file, true, fileArgument)) return;
-    File command;
+    if (!commandArgument(url, false, urlArgument)) return cannotPassMessage(url, "curl");
+    if (!commandArgument(file, true, fileArgument)) return cannotPassMessage(file, "curl");
     // -f: an error answer of the server writes nothing, so it never passes for
     // a list; -g: brackets and braces in a URL are not curl's patterns; --proto:
     // a list's zip=file:///dev/zero must not read the local machine.
     const std::string limits = " --proto =http,https --connect-timeout " + std::to_string(fetchConnectTimeoutSeconds) +
                                " --max-time " + std::to_string(fetchTimeoutSeconds) + " --max-filesize " +
                                std::to_string(fetchMaxBytes);
-    openCommand(command, "curl -g -f" + limits + " " + urlArgument + " -so " + fileArgument);
+    const std::string line = "curl -g -f" + limits + " " + urlArgument + " -so " + fileArgument;
+    const std::string notCarried = valueNotCarried(line);
+    if (!notCarried.empty()) return cannotPassMessage(notCarried, "curl");
+    command = line;
+    return "";
+}
+
+std::string fetchUrl(std::string_view url, std::string_view file) {
+    std::string line;
+    const std::string refused = fetchCommand(url, file, line);
+    if (!refused.empty()) return refused;
+    File command;
+    openCommand(command, line);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
+    return "";
 }
 
 void refreshRepositoryLists(Manager& manager, int n) {

@@ -37,11 +37,17 @@ std::string repositoryCacheName(const Manager& manager, int n);
 // configFolder + cache name of repository n + ".cri".
 std::string repositoryListPath(const Manager& manager, int n);
 
-// Runs "curl <url> -so <file>", each value one quoted argument, over HTTP or
-// HTTPS only and within the limits above, reads its output to the end and
-// waits for it. A value that cannot be passed (one that begins with "-") runs
-// nothing; the caller judges success by the file alone.
-void fetchUrl(std::string_view url, std::string_view file);
+// The message for a value that cannot be passed to a program:
+// "Cannot pass <value> to <program>".
+std::string cannotPassMessage(std::string_view value, std::string_view program);
+// The command line "curl <url> -so <file>", each value one quoted argument,
+// over HTTP or HTTPS only and within the limits above; "" when it is made,
+// else the message that names the value that cannot be passed.
+std::string fetchCommand(std::string_view url, std::string_view file, std::string& command);
+// Runs the fetchCommand, reads its output to the end and waits for it; the
+// caller judges success by the file alone. Returns fetchCommand's message: a
+// value that cannot be passed runs nothing.
+std::string fetchUrl(std::string_view url, std::string_view file);
 
 // Fetches the list of repository n, or of every repository when n is 0,
 // through configFolder + "tempcri"; a cached list is replaced only by a

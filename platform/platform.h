@@ -280,10 +280,18 @@ long long readFolderFile(Folder& folder, std::string_view name, long long offset
 // output is then read with readLine/endOfFile. A command that cannot start
 // reads as ended at once. 0 when started.
 int openCommand(File& file, std::string_view commandLine);
-// One command-line argument from an outside value: a path is put in the system's
-// form first, then the value is quoted. false (nothing passed) for a value that
-// begins with "-", which would become an option.
+// One command-line argument from an outside value, which reaches the program
+// unchanged whatever its characters: a path is put in the system's form first
+// (one beginning with "-" behind "./"), then the value is quoted. false
+// (nothing passed) for a value the system cannot carry: a NUL, a line break on
+// Windows, or a value other than a path that begins with "-", which would
+// become an option.
 bool commandArgument(std::string_view value, bool isPath, std::string& argument);
+// The first value from commandArgument in the command line that the command
+// cannot be given unchanged (on Windows, one holding a character of cmd.exe's
+// own in a line that goes through cmd.exe); "" when there is none. openCommand
+// does not start a line that holds one.
+std::string valueNotCarried(std::string_view commandLine);
 
 // ---------------------------------------------------------------- test hooks
 

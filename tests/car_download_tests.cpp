@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "argument_recorder.h"
 #include "car_operations_fixture.h"
 #include "manager/car_download.h"
 #include "manager/folder_scan.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
 #include "tools/local_http_server.h"
+#include "tools/scoped_variable.h"
 #include "tools/zip_writer.h"
 
 namespace {
@@ -30,6 +32,13 @@ std::string quotedValue(const std::string& text) {
 #else
     return "'" + text + "'";
 #endif
+}
+
+// A path as the platform passes it to a command.
+std::string argumentOf(const std::string& path) {
+    std::string argument = "<refused>";
+    commandArgument(path, true, argument);
+    return argument;
 }
 
 // A stand-in extractor that prints each of its arguments as "[value]" on a
@@ -148,7 +157,7 @@ TEST(ExtractorCommand, FillsThePlaceholdersWithQuotedArguments) {
     TempFolder temp;
     const std::string zip = (temp.root() / "download-a.zip").string();
     const std::string dir = temp.folder("dest").string();
-    const std::string qz = quotedValue(zip), qd = quotedValue(dir);
+    const std::string qz = argumentOf(zip), qd = argumentOf(dir);
     for (const auto& [templ, expected] : {
              std::pair<std::string, std::string>{"unzip -o $zipfile -d $targetdir", "unzip -o " + qz + " -d " + qd},
              {"x $targetdir $zipfile", "x " + qd + " " + qz},
@@ -174,16 +183,29 @@ TEST(ExtractorCommand, PlaceholdersInsideAValueStayThere) {
     const std::string dir = temp.folder("d$zipfile").string();
     std::string command;
     ASSERT_TRUE(extractorCommand("x $zipfile $targetdir", zip, dir, command));
-    EXPECT_EQ(command, "x " + quotedValue(zip) + " " + quotedValue(dir));
+    EXPECT_EQ(command, "x " + argumentOf(zip) + " " + argumentOf(dir));
 }
 
-TEST(ExtractorCommand, AValueBeginningWithADashIsNotPassed) {
-    std::string command = "left over";
-    EXPECT_FALSE(extractorCommand("unzip $zipfile -d $targetdir", "/tmp/a.zip", "-dest", command));
+TEST(ExtractorCommand, APathBeginningWithADashIsNoOption) {
+    std::string command;
+    ASSERT_TRUE(extractorCommand("unzip $zipfile -d $targetdir", "a.zip", "-dest", command));
+    EXPECT_EQ(command, "unzip " + argumentOf("a.zip") + " -d " + argumentOf("-dest"));
+}
+
+TEST(ExtractorCommand, AValueThatCannotBePassedIsNamed) {
+    const std::string held(std::string("/tmp/a\0b.zip", 12));
+    std::string command = "left over", refused;
+    EXPECT_FALSE(extractorCommand("unzip $zipfile -d $targetdir", held, "/tmp", command, &refused));
     EXPECT_EQ(command, "");
-    EXPECT_FALSE(extractorCommand("unzip $zipfile", "-a.zip", "/tmp", command));
+    EXPECT_EQ(refused, held);
     // A value whose placeholder is absent is not needed.
-    EXPECT_TRUE(extractorCommand("unzip $zipfile", "/tmp/a.zip", "-dest", command));
+    EXPECT_TRUE(extractorCommand("unzip -d $targetdir", held, "/tmp", command));
+#ifdef _WIN32
+    // A template for cmd.exe cannot take a value with cmd.exe's own characters.
+    refused.clear();
+    EXPECT_FALSE(extractorCommand("for %a in ($zipfile) do @echo %a", "C:\\a&b.zip", "C:\\", command, &refused));
+    EXPECT_EQ(refused, "C:\\a&b.zip");
+#endif
 }
 
 TEST(ExtractorOutput, LinesJoinUntilAMessageLineGrowsPast100) {
@@ -513,7 +535,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     const std::vector<std::string> stray = folderNames(here);
     fs::current_path(previous);
 
-    EXPECT_EQ(message, "1 cars downloaded. 3 failed");
+    EXPECT_EQ(message, "1 cars downloaded. 3 failed. Cannot pass -o" + marker.string() + "/efgh.zip to curl");
     EXPECT_TRUE(hasCarFiles(awkward, "abcd"));
     EXPECT_TRUE(stray.empty());
     EXPECT_FALSE(fs::exists(marker));
@@ -526,6 +548,83 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
                     name == "cwd" || entry.path() == awkward)
             << name;
     }
+}
+#endif
+
+// A URL that cannot be passed to curl: nothing is fetched, the extractor does
+// not run on an archive that never came, and the message names the URL.
+TEST_F(DownloadFixture, AUrlThatCannotBePassedRunsNothingAndIsNamed) {
+    loadPane(m, 1, garageKind, 1);
+    m.settings.unzipCommand = echoEachArgument("$zipfile");
+    offer({{"abcd", "Dash", "abcd.zip", true, "-K/cars/abcd.zip"}});
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
+    EXPECT_EQ(m.messageLine, "Cannot pass -K/cars/abcd.zip to curl");
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "0 cars downloaded. 1 failed. Cannot pass -K/cars/abcd.zip to curl");
+    expectNoArchiveLeft();
+}
+
+// A configuration folder (where the archive is fetched and unpacked) named
+// with cmd.exe's own characters, or relative and beginning with "-": the
+// archive reaches curl and the extractor all the same.
+TEST_F(DownloadFixture, AwkwardConfigurationFoldersStillDownload) {
+    loadPane(m, 1, garageKind, 1);
+    config = w.temp.folder("cfg & co 100% ^x! (1)");
+    m.configFolder = config.string() + "/";
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "1 cars downloaded");
+    EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
+    expectNoArchiveLeft();
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(w.temp.root());
+    config = w.temp.folder("-cfg");
+    m.configFolder = "-cfg/";
+    offer({{"efgh", "Echo", "efgh.zip"}});
+    downloadCars(m, 0);
+    const std::string message = m.messageLine;
+    fs::current_path(previous);
+    EXPECT_EQ(message, "1 cars downloaded");
+    EXPECT_TRUE(hasCarFiles(w.garage, "efgh"));
+    expectNoArchiveLeft();
+}
+
+#ifdef _WIN32  // Windows backend only: templates that cmd.exe runs, and Windows' tar
+// A template that cmd.exe has to run (here its own "for") cannot take such a
+// folder: the message names the value, and nothing is fetched.
+TEST_F(DownloadFixture, ATemplateForCmdNamesTheValueItCannotTake) {
+    loadPane(m, 1, garageKind, 1);
+    config = w.temp.folder("cfg & co");
+    m.configFolder = config.string() + "/";
+    m.settings.unzipCommand = echoEachArgument("$zipfile $targetdir");
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    const std::string archive = fs::path(config / "download-abcd.zip").make_preferred().string();
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
+    EXPECT_EQ(m.messageLine, "Cannot pass " + archive + " to the unzip command");
+    downloadCars(m, 0);
+    EXPECT_EQ(m.messageLine, "0 cars downloaded. 1 failed. Cannot pass " + archive + " to the unzip command");
+    expectNoArchiveLeft();
+}
+
+// The README's template for the tar of Windows 10 and later: a stand-in tar
+// first on PATH gets the archive and the folder as one argument each.
+TEST_F(DownloadFixture, TheTarTemplateGivesTarOneArgumentPerValue) {
+    const fs::path tools = w.temp.folder("tools");
+    copyRecorderTo(tools / "tar.exe");
+    const fs::path record = w.temp.root() / "record";
+    const ScopedVariable recording("WRENBAY_RECORD", record.string());
+    const ScopedVariable searched("PATH", fs::path(tools).make_preferred().string() + ";" + environmentVariable("PATH"));
+    config = w.temp.folder("cfg & co 100% ^x! (1)");
+    m.configFolder = config.string() + "/";
+    m.settings.unzipCommand = "tar -xf $zipfile -C $targetdir";
+    offer({{"abcd", "Alpha", "abcd.zip"}});
+    installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
+    EXPECT_EQ(m.messageLine, "recorded");
+    EXPECT_EQ(recordedArguments(record),
+              (std::vector<std::string>{"-xf", fs::path(config / "download-abcd.zip").make_preferred().string(), "-C",
+                                        fs::path(config / "unpack-1").make_preferred().string()}));
+    expectNoArchiveLeft();
 }
 #endif
 

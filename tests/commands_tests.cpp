@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "argument_recorder.h"
 #include "platform/platform.h"
 #include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
@@ -37,7 +38,7 @@ std::vector<std::string> outputOf(const std::string& commandLine) {
     return lines;
 }
 
-std::string quoted(std::string_view value, bool isPath = false) {
+std::string argumentText(std::string_view value, bool isPath = false) {
     std::string argument = "<refused>";
     if (!commandArgument(value, isPath, argument)) return "<refused>";
     return argument;
@@ -132,16 +133,23 @@ TEST(Commands, QuotedValuesArriveAsOneUnchangedArgument) {
     }
 }
 
-TEST(Commands, ValuesBeginningWithADashAreRefused) {
+// A value beginning with "-" would be an option: a path goes behind "./",
+// any other value is refused.
+TEST(Commands, ValuesBeginningWithADashAreNoOptions) {
     std::string argument = "left over";
     EXPECT_FALSE(commandArgument("-o", false, argument));
     EXPECT_EQ(argument, "");
-    for (const char* value : {"-so", "--output=x", "-"}) {
-        EXPECT_EQ(quoted(value), "<refused>") << value;
-        EXPECT_EQ(quoted(value, true), "<refused>") << value;
+    for (const auto& [value, path] : std::vector<std::pair<std::string, std::string>>{
+             {"-so", "'./-so'"}, {"--output=x", "'./--output=x'"}, {"-", "'./-'"}, {"-a\\b", "'./-a/b'"}}) {
+        EXPECT_EQ(argumentText(value), "<refused>") << value;
+        EXPECT_EQ(argumentText(value, true), path) << value;
     }
-    EXPECT_EQ(quoted("x-"), "'x-'");
-    EXPECT_EQ(quoted(" -x"), "' -x'");
+    EXPECT_EQ(argumentText("x-"), "'x-'");
+    EXPECT_EQ(argumentText(" -x"), "' -x'");
+    EXPECT_EQ(argumentText(std::string("a\0b", 3)), "<refused>");
+    // /bin/sh takes every quoted value.
+    ASSERT_TRUE(commandArgument("a & b | c \"d\" %e% !f!", false, argument));
+    EXPECT_EQ(valueNotCarried("echo " + argument), "");
 }
 
 TEST(Commands, PathsArePutInTheSystemsForm) {
@@ -149,12 +157,12 @@ TEST(Commands, PathsArePutInTheSystemsForm) {
     fs::create_directories(folder.root() / "CARS");
     std::ofstream(folder.root() / "CARS" / "CARCOUN.ZIP") << "x";
     const ScopedVariable driveC("WRENBAY_DRIVE_C", folder.path());
-    EXPECT_EQ(quoted("C:\\cars\\carcoun.zip", true), "'" + folder.file("CARS/CARCOUN.ZIP") + "'");
-    EXPECT_EQ(quoted("C:\\cars\\new.zip", true), "'" + folder.file("CARS/new.zip") + "'");
-    EXPECT_EQ(quoted(".\\temp.3sh", true), "'./temp.3sh'");
-    EXPECT_EQ(quoted("C:\\it's", true), "'" + folder.file("it'\\''s") + "'");
-    EXPECT_EQ(quoted("a\\b", false), "'a\\b'");
-    EXPECT_EQ(quoted("Q:\\nowhere", true), "<refused>");
+    EXPECT_EQ(argumentText("C:\\cars\\carcoun.zip", true), "'" + folder.file("CARS/CARCOUN.ZIP") + "'");
+    EXPECT_EQ(argumentText("C:\\cars\\new.zip", true), "'" + folder.file("CARS/new.zip") + "'");
+    EXPECT_EQ(argumentText(".\\temp.3sh", true), "'./temp.3sh'");
+    EXPECT_EQ(argumentText("C:\\it's", true), "'" + folder.file("it'\\''s") + "'");
+    EXPECT_EQ(argumentText("a\\b", false), "'a\\b'");
+    EXPECT_EQ(argumentText("Q:\\nowhere", true), "<refused>");
 }
 
 #endif
@@ -219,37 +227,120 @@ TEST(Commands, QuotedValuesArriveAsOneUnchangedArgument) {
     EXPECT_EQ(outputOf("echo " + argument), std::vector<std::string>{"\"a;b $HOME `x` 'y'\""});
 }
 
-TEST(Commands, ValuesAreQuotedForCmdOrRefused) {
-    for (const auto& [value, isPath, expected] : std::vector<std::tuple<std::string, bool, std::string>>{
-             {"http://example.com/a b.cri", false, "\"http://example.com/a b.cri\""},
-             {"C:/games/stunts/car.zip", true, "\"C:\\games\\stunts\\car.zip\""},
-             {".\\temp.3sh", true, "\".\\temp.3sh\""},
-             {"C:/games/", true, "\"C:\\games\\\\\""},  // the closing quote stays a quote
-             {"a\\\\", false, "\"a\\\\\\\\\""},
-             {"mid\\dle", false, "\"mid\\dle\""},
-             {"", false, "\"\""},
-             {"a-b", false, "\"a-b\""},
-             {"-so", false, "<refused>"},
-             {"-x.zip", true, "<refused>"},
-             {"say \"hi\"", false, "<refused>"},
-             {"50%", false, "<refused>"},
-             {"%PATH%", true, "<refused>"},
-             {"wow!", false, "<refused>"},
-             {"a^b", false, "<refused>"},
-             {"a&b", false, "<refused>"},
-             {"a|b", false, "<refused>"},
-             {"a<b", false, "<refused>"},
-             {"a>b", false, "<refused>"},
-             {"a\nb", false, "<refused>"},
-             {"a\rb", false, "<refused>"},
-             {std::string("a\0b", 3), false, "<refused>"},
-             {std::string("a\0b", 3), true, "<refused>"},
+// Every character that cmd.exe reads as its own, quotes, blanks, backslashes
+// and names beyond ASCII: the recorder gets each value back byte for byte as
+// one argument, and no command slipped into a value runs.
+TEST(Commands, EveryValueArrivesUnchangedAndNothingElseRuns) {
+    ScratchFolder folder;
+    const fs::path record = folder.root() / "record";
+    const ScopedVariable recording("WRENBAY_RECORD", record.string());
+    const std::string marker = fs::path(folder.file("marker")).make_preferred().string();
+    const std::string recorder = "\"" + recorderProgram().string() + "\"";
+    const std::string mark(1, '\x01');
+    for (const std::string& value : std::vector<std::string>{
+             "http://127.0.0.1/list.cri?a=1&b=2",
+             "http://127.0.0.1/my%20list.cri",
+             "C:\\cars\\tom & jerry",
+             "STA&B1.P3S",
+             "a|b", "a^b", "^^", "a<b", "a>b", "(x)", ";,=",
+             "%PATH%", "%", "50%", "%%", "%WRENBAY_ARG1%",
+             "wow!", "!PATH!", "!", "!!", "!WRENBAY_ARG2!",
+             "say \"hi\"", "\"", "\"\"", "a\\\"b", "a\\\\\"b", "trail\\", "trail\\\\", "\\\\server\\share",
+             "", " ", "two  spaces ",
+             "Gr\xc3\xa4" "f & Stift \xe2\x80\x93 \xc3\x84\xc3\x96\xc3\x9c \xe2\x82\xac", "\xe6\x97\xa5\xe6\x9c\xac",
+             "& echo x > " + marker,
+             "\" & echo x > " + marker + " & \"",
+             "^\" & echo x > " + marker + " & ^\"",
+             "| echo x > " + marker,
+             "!COMSPEC! /c echo x > " + marker,
+             "%COMSPEC% /c echo x > " + marker,
+             mark + "41" + mark,
+             "^&|<>%!\"()\\ \xc3\xa9",
          }) {
-        EXPECT_EQ(quoted(value, isPath), expected) << value;
+        std::string argument;
+        ASSERT_TRUE(commandArgument(value, false, argument)) << value;
+        fs::remove(record);
+        EXPECT_EQ(outputOf(recorder + " " + argument + " second " + argument), std::vector<std::string>{"recorded"})
+            << value;
+        EXPECT_EQ(recordedArguments(record), (std::vector<std::string>{value, "second", value})) << value;
+        EXPECT_FALSE(fs::exists(marker)) << value;
+    }
+}
+
+// Paths in the system's form: a relative one that begins with "-" is put
+// behind ".\" so that it is no option.
+TEST(Commands, PathsArriveInTheSystemsForm) {
+    ScratchFolder folder;
+    const fs::path record = folder.root() / "record";
+    const ScopedVariable recording("WRENBAY_RECORD", record.string());
+    const std::string recorder = "\"" + recorderProgram().string() + "\"";
+    for (const auto& [value, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"C:/cars/tom & jerry/STA&B1.P3S", "C:\\cars\\tom & jerry\\STA&B1.P3S"},
+             {"C:/games/", "C:\\games\\"},
+             {".\\temp.3sh", ".\\temp.3sh"},
+             {"-x.zip", ".\\-x.zip"},
+             {"-cars/-new & old", ".\\-cars\\-new & old"},
+         }) {
+        std::string argument;
+        ASSERT_TRUE(commandArgument(value, true, argument)) << value;
+        fs::remove(record);
+        outputOf(recorder + " " + argument);
+        EXPECT_EQ(recordedArguments(record), std::vector<std::string>{expected}) << value;
+    }
+}
+
+TEST(Commands, ValuesThatCannotBeCarriedAreRefused) {
+    for (const auto& [value, isPath] : std::vector<std::pair<std::string, bool>>{
+             {"-so", false},
+             {"--output=x", false},
+             {"-", false},
+             {"a\nb", false},
+             {"a\rb", false},
+             {"a\nb", true},
+             {std::string("a\0b", 3), false},
+             {std::string("a\0b", 3), true},
+         }) {
+        EXPECT_EQ(argumentText(value, isPath), "<refused>") << value;
     }
     std::string argument = "left over";
     EXPECT_FALSE(commandArgument("-o", false, argument));
     EXPECT_EQ(argument, "");
+}
+
+// A line that cmd.exe has to run (its own command, a batch file, its own
+// characters written around the values) cannot take a value that holds one
+// of cmd.exe's characters: it is named and the line does not start.
+TEST(Commands, ALineForCmdNamesTheValueItCannotTake) {
+    ScratchFolder folder;
+    const std::string batch = fs::path(folder.file("stand in.bat")).make_preferred().string();
+    std::ofstream(batch) << "@echo %1\r\n";
+    const std::string recorder = "\"" + recorderProgram().string() + "\"";
+    std::string awkward, plain;
+    ASSERT_TRUE(commandArgument("tom & jerry", false, awkward));
+    ASSERT_TRUE(commandArgument("tom and jerry", false, plain));
+    for (const auto& [line, notCarried] : std::vector<std::pair<std::string, std::string>>{
+             {"echo " + awkward, "tom & jerry"},
+             {"\"" + batch + "\" " + awkward, "tom & jerry"},
+             {recorder + " " + awkward + " >nul", "tom & jerry"},
+             {recorder + " " + awkward, ""},
+             {"echo " + plain, ""},
+             {"\"" + batch + "\" " + plain, ""},
+         }) {
+        EXPECT_EQ(valueNotCarried(line), notCarried) << line;
+        File command;
+        EXPECT_EQ(openCommand(command, line) == 0, notCarried.empty()) << line;
+        closeFile(command);
+    }
+    EXPECT_EQ(outputOf("\"" + batch + "\" " + plain), std::vector<std::string>{"\"tom and jerry\""});
+}
+
+// The mark of a carried value cannot be made by hand: a line holding half of one does not start.
+TEST(Commands, ALineWithABrokenValueMarkDoesNotStart) {
+    File command;
+    for (const std::string line : {"echo \x01", "echo \x01" "4\x01", "echo \x01zz\x01"}) {
+        EXPECT_EQ(openCommand(command, line), 2) << line;
+        EXPECT_TRUE(endOfFile(command));
+    }
 }
 
 #endif

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "argument_recorder.h"
 #include "image/tga.h"
 #include "manager/folder_scan.h"
 #include "manager/icon_cache.h"
@@ -17,6 +19,7 @@
 #include "platform/platform.h"
 #include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
+#include "tools/scoped_variable.h"
 #include "tools/shape_writer.h"
 
 namespace fs = std::filesystem;
@@ -238,6 +241,51 @@ TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
     EXPECT_EQ(shapeArgument, fs::path(garage + "/STABCD.P3S").make_preferred().string());
 }
 
+// A packed shape of a car named with cmd.exe's characters in a garage named
+// with more of them, and an unpacker set by a path with blanks and no quotes:
+// the unpacker gets both paths unchanged, and the icon comes.
+TEST_F(IconCacheTest, AwkwardNamesReachAnUnpackerSetByAnUnquotedPathWithBlanks) {
+    const std::string awkward = scratch.folder("tom & jerry 100% (x) ^!");
+    manager.settings.garages[1] = {awkward, "Awkward"};
+    car.id = "A&B1";
+    ASSERT_FALSE(writeCarShapeFile(awkward, "A&B1", makeCarShape(7)).empty());
+    const std::string prepared = fs::path(scratch.folder("prepared") + "/shape.3sh").make_preferred().string();
+    fs::rename(awkward + "/STA&B1.3SH", prepared);
+    std::ofstream(awkward + "/STA&B1.P3S") << "packed";
+    car.shapeFile = "STA&B1.P3S";
+    const std::string record = scratch.file("record");
+    const std::string unpackFolder = scratch.folder("Program Files/Unpack");
+#ifdef _WIN32
+    const std::string unpacker = fs::path(unpackFolder + "/unpack.exe").make_preferred().string();
+    copyRecorderTo(unpacker);
+    const ScopedVariable recording("WRENBAY_RECORD", record);
+    const ScopedVariable output("WRENBAY_RECORD_COPY", prepared);
+#else
+    const std::string unpacker = unpackFolder + "/unpack";
+    std::ofstream(unpacker) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << record << "'\ncp '" << prepared
+                            << "' \"$2\"\n";
+    fs::permissions(unpacker, fs::perms::owner_all);
+#endif
+    ASSERT_NE(unpacker.find(' '), std::string::npos);
+    const std::string work = scratch.folder("work");
+    CurrentFolder here(work);
+    manager.settings.stunpackCommand = unpacker;
+
+    ImageBuffer* icon = carIcon(manager, car, 0, 1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(opaquePixels(icon), 100);
+    destroyImage(icon);
+    EXPECT_TRUE(fs::exists(data + "/icons/a&b1.tga"));
+    std::ifstream in(record, std::ios::binary);
+    const std::string recorded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string shape = fs::path(awkward + "/STA&B1.P3S").make_preferred().string();
+#ifdef _WIN32
+    EXPECT_EQ(recorded, shape + '\0' + ".\\temp.3sh" + '\0');
+#else
+    EXPECT_EQ(recorded, shape + '\0' + "./temp.3sh" + '\0');
+#endif
+}
+
 TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
     fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
     car.shapeFile = "STABCD.P3S";
@@ -341,5 +389,26 @@ TEST_F(IconCacheTest, AFailedUnpackerRunsOncePerCarUntilForced) {
     EXPECT_EQ(unpackerRuns(scratch), 3);
     EXPECT_FALSE(fs::exists(iconPath()));
 }
+
+#ifdef _WIN32  // Windows backend only: an unpacker that cmd.exe runs
+// A batch file cannot take a shape path holding cmd.exe's own characters: the
+// message says which, once, and the unpacker does not run.
+TEST_F(IconCacheTest, AShapePathTheUnpackerCannotTakeIsNamedOnce) {
+    const std::string awkward = scratch.folder("tom & jerry");
+    manager.settings.garages[1] = {awkward, "Awkward"};
+    fs::rename(garage + "/STABCD.3SH", awkward + "/STABCD.P3S");
+    car.shapeFile = "STABCD.P3S";
+    CurrentFolder here(scratch.folder("work"));
+    manager.settings.stunpackCommand = countingUnpacker(scratch, true);
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+    EXPECT_EQ(manager.messageLine,
+              "Cannot pass " + fs::path(awkward + "/STABCD.P3S").make_preferred().string() + " to the stunpack command");
+    manager.messageLine = "later";
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+    EXPECT_EQ(manager.messageLine, "later");
+    EXPECT_EQ(unpackerRuns(scratch), 0);
+    EXPECT_FALSE(fs::exists(iconPath()));
+}
+#endif
 
 }  // namespace

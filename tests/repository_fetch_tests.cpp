@@ -118,6 +118,26 @@ TEST_F(FetchFixture, FetchUrlCopiesOneUrlIntoOneFile) {
     EXPECT_EQ(readWhole(config / "out"), "[abcd]\r\nname=A\r\n");
 }
 
+// A query and percent escapes in the URL, and an output folder named with
+// cmd.exe's own characters: each reaches curl as it is.
+TEST_F(FetchFixture, UrlsWithQueriesAndEscapesReachCurlUnchanged) {
+    const fs::path awkward = temp.folder("tom & jerry 100% ^x! (1)");
+    writeText(remote / "my list.cri", "abcd,efgh");
+    const std::string url = served(remote / "my list.cri");
+    ASSERT_NE(url.find("my%20list.cri"), std::string::npos);
+    for (const std::string& query : {"", "?a=1&b=2", "?q=%41%25&x=^!&y=%PATH%"}) {
+        fs::remove(awkward / "got.cri");
+        EXPECT_EQ(fetchUrl(url + query, (awkward / "got.cri").string()), "") << query;
+        EXPECT_EQ(readWhole(awkward / "got.cri"), "abcd,efgh") << query;
+    }
+    // And through a refresh into a configuration folder of the same kind.
+    m.configFolder = awkward.string() + "/";
+    const int r = addRepository("Query", url + "?a=1&b=2");
+    refreshRepositoryLists(m, r);
+    EXPECT_EQ(m.messageLine, "Download successful");
+    EXPECT_EQ(readWhole(awkward / "query.cri"), "abcd,efgh");
+}
+
 #ifndef _WIN32  // POSIX backend only: quotes and bars inside file names, which Windows does not allow
 TEST_F(FetchFixture, AwkwardUrlAndOutputPathEachReachCurlAsOneArgument) {
     // Blanks, ampersands, bars, quotes and $ in the output folder; ampersands
@@ -153,7 +173,7 @@ TEST_F(FetchFixture, HostileUrlsNeverRunASecondCommandOrWriteElsewhere) {
         EXPECT_FALSE(fs::exists(marker)) << url;
         EXPECT_FALSE(fs::exists(out)) << url;
     }
-    // An output path that begins with "-" is not passed either.
+    // An output path that begins with "-" goes behind "./": no option.
     fetchUrl(served(remote / "list.cri"), "-o" + marker.string());
     EXPECT_FALSE(fs::exists(marker));
 }
@@ -240,7 +260,8 @@ TEST_F(FetchFixture, AHostileConfiguredUrlCountsAsAFailedFetch) {
     addRepository("Evil too", "'; touch " + marker.string() + "; '");
     writeText(cache("evil"), "cached");
     refreshRepositoryLists(m, r);
-    EXPECT_EQ(m.messageLine, "Download failed");
+    // The URL cannot be passed: the message names it.
+    EXPECT_EQ(m.messageLine, "Download failed. Cannot pass -o" + marker.string() + " to curl");
     refreshRepositoryLists(m, 2);
     EXPECT_EQ(m.messageLine, "Download failed");
     EXPECT_FALSE(fs::exists(marker));

@@ -151,3 +151,6 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
     argument = quoted ? "\"" + text + "\"" : text;
     return true;
 }
+
+// commandArgument already refuses every value that COMMAND.COM cannot take.
+std::string valueNotCarried(std::string_view) { return ""; }

@@ -53,9 +53,11 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
         if (native.empty() && !value.empty()) return false;
         text = native;
     }
-    if ((!text.empty() && text.front() == '-') || (!value.empty() && value.front() == '-') ||
-        text.find('\0') != std::string::npos)
-        return false;
+    if (text.find('\0') != std::string::npos) return false;
+    if (!text.empty() && text.front() == '-') {
+        if (!isPath) return false;  // it would become an option
+        text = "./" + text;
+    }
     std::string quoted(1, '\'');
     for (const char c : text) {
         if (c == '\'') quoted += "'\\''";
@@ -65,3 +67,6 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
     argument = std::move(quoted);
     return true;
 }
+
+// /bin/sh takes every value that commandArgument quoted.
+std::string valueNotCarried(std::string_view) { return ""; }

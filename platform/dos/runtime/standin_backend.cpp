@@ -59,6 +59,7 @@ long long readFolderFile(Folder&, std::string_view, long long, void*, std::size_
 
 int openCommand(File&, std::string_view) { return 1; }
 bool commandArgument(std::string_view, bool, std::string&) { return false; }
+std::string valueNotCarried(std::string_view) { return ""; }
 
 void failCopyNumber(int) {}
 void failWriteNumber(int) {}
