@@ -1,6 +1,6 @@
 // Writes the renderer's checksum table to standard output, from the source
 // tree's top folder:
-//     icon_checksums data/ > tests/icon_checksums.txt
+//     icon_checksums data/ > tests/render/icon_checksums.txt
 // Run it only when a change of the pixels is meant: the tests compare the
 // renderer with the table.
 #include <cstdio>

@@ -25,6 +25,7 @@ wrenbay=$windows/app/wrenbay.exe
 echo_tool=$windows/tests/win32/win32_echo.exe
 caption='Wrenbay echo'
 window_appear_seconds=30
+window_wait_seconds=30
 window_need_built "$wrenbay" "$echo_tool" "$sample" "$frame" "$close_tool"
 window_need_installed wine xprop xmodmap xset "$convert"
 
@@ -223,13 +224,7 @@ expect_saved_exit() {
 
 # Waits until the window shows the headless rendering of the first frame.
 expect_first_frame() {
-    local diff=unknown
-    for _ in $(seq 50); do
-        window_screenshot "$work/window.png" && diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
-        [ "$diff" = 0 ] && return 0
-        sleep 0.2
-    done
-    window_fail "the window differs from the headless frame in $diff pixels"
+    window_wait_picture "$work/headless.ppm" "the first frame"
 }
 
 xdotool mousemove 1270 1010  # off the window: no row is highlighted

@@ -11,35 +11,35 @@ window_need_installed "$convert" "$compare"
 window_sample_folder
 ls Garage | sort >"$work/garage-before.txt"
 ls | sort >"$work/game-before.txt"
+"$frame" "$work/first.ppm" || window_fail "headless_frame failed"
 
 window_start_xvfb
 window_start_wrenbay
-sleep 1
-# At 1024 x 768 the right pane's first car row is y 48..87 from x 412; the
-# left pane's list zone is x 4..396, y 48..656.
+window_wait_picture "$work/first.ppm" "the first frame"
+# At 1024 x 768 the right pane's first car row is y 48..87 from x 412, its
+# selection box from x 416; the left pane's list zone is x 4..396, y 48..656.
 xdotool mousemove --window "$wid" 600 60
-sleep 0.3
 xdotool click --window "$wid" 3
-sleep 0.5
+window_wait_pixel 417 58 '#00320A' "the right click on the garage's first car"
+# The drag shows nothing until the drop: the program reads the button
+# changes in order, each with the pointer of its moment.
 xdotool mousedown --window "$wid" 1
-sleep 0.3
 xdotool mousemove --window "$wid" 500 200
-sleep 0.2
 xdotool mousemove --window "$wid" 200 300
-sleep 0.3
 xdotool mouseup --window "$wid" 1
 # Wait until the message area shows the report (text colour #AAAAAA only
 # within the 12 cells of "1 cars moved" on the first line).
-shown=no
-for attempt in $(seq 1 50); do
-    sleep 0.2
-    window_screenshot "$work/window.png" || continue
+report_shown() {
+    window_screenshot "$work/window.png" || return 1
     "$convert" "$work/window.png" -crop 1024x100+0+668 +repage "$work/message.txt"
     inside=$(grep -c '#AAAAAA' <(awk -F'[,: ]+' 'NR > 1 && $1 >= 8 && $1 < 104 && $2 < 24' "$work/message.txt") || true)
     outside=$(grep -c '#AAAAAA' <(awk -F'[,: ]+' 'NR > 1 && ($1 >= 104 || $2 >= 24)' "$work/message.txt") || true)
     last=$(awk -F'[,: ]+' 'NR > 1 && /#AAAAAA/ { if ($1 > max) max = $1 } END { print max + 0 }' "$work/message.txt")
-    if [ "$inside" -gt 50 ] && [ "$outside" = 0 ] && [ "$last" -ge 96 ]; then shown=yes; break; fi
-done
+    [ "$inside" -gt 50 ] && [ "$outside" = 0 ] && [ "$last" -ge 96 ]
+}
+shown=no
+inside=0 outside=0 last=0
+window_wait_until report_shown && shown=yes
 echo "message shown: $shown (text pixels $inside, outside $outside, rightmost x $last)"
 window_key_to_end
 window_expect_exit "Esc"

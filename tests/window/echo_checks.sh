@@ -4,6 +4,12 @@
 # close_and_expect_exit for the message screen), with the pointer at (50, 60)
 # of the window $wid.
 
+# Waits until the last line starting with the word since the mark is this line.
+echo_wait_last_line() {  # mark word line
+    window_wait_until echo_last_line_is "$@" || window_fail "the last $2 line is not '$3': $(lines_since "$1" "$2" | tail -1)"
+}
+echo_last_line_is() { [ "$(lines_since "$1" "$2" | tail -1)" = "$3" ]; }
+
 # Held Shift and Ctrl keys by X keycode (xdotool would press Shift_L along
 # with Shift_R): 50 Shift_L, 62 Shift_R, 37 Control_L, 105 Control_R.
 echo_check_held_keys() {
@@ -14,7 +20,7 @@ echo_check_held_keys() {
         xdotool keydown "$keycode"
         wait_line "held $scan 1"
         xdotool keyup "$keycode"
-        for _ in $(seq 50); do [ "$(lines_since "$m" held | tail -1)" = "held $scan 0" ] && break; sleep 0.1; done
+        echo_wait_last_line "$m" held "held $scan 0"
     done
     expect_lines "$m" held "held 42 1" "held 42 0" "held 54 1" "held 54 0" "held 29 1" "held 29 0" "held 29 1" "held 29 0"
     [ -z "$(lines_since "$m" key)" ] || window_fail "held modifiers typed keys: $(lines_since "$m" key)"
@@ -24,12 +30,13 @@ echo_check_held_keys() {
 echo_check_buttons_and_wheel() {
     local m
     m=$(mark)
-    xdotool click 1;  wait_line "mouse 50 60 0 1"
-    sleep 0.2
-    xdotool click 3;  wait_line "mouse 50 60 0 2"
-    sleep 0.2
-    xdotool click 2;  wait_line "mouse 50 60 0 4"
-    sleep 0.2
+    # Each click's release is read before the next press.
+    local button since
+    for button in 1 3 2; do
+        since=$(mark)
+        xdotool click "$button"
+        echo_wait_last_line "$since" mouse "mouse 50 60 0 0"
+    done
     xdotool mousedown 1; wait_line "mouse 50 60 0 1"
     xdotool mousedown 3; wait_line "mouse 50 60 0 3"
     xdotool mousemove --window "$wid" 70 80; wait_line "mouse 70 80 0 3"
@@ -72,6 +79,8 @@ echo_check_late_buttons_keep_their_modifiers() {
     xdotool mousemove --window "$wid" 30 40
     wait_line busy
     m=$(mark)
+    # The program shows nothing while it reads nothing: these pauses only
+    # keep the click apart from the Shift, and the Shift held before it wakes.
     xdotool mousedown 1
     xdotool mouseup 1
     sleep 0.1
@@ -81,7 +90,7 @@ echo_check_late_buttons_keep_their_modifiers() {
     wait_line awake
     wait_line "mouse 30 40 0 0 shift"
     xdotool keyup 50
-    for _ in $(seq 50); do [ "$(lines_since "$m" mouse | tail -1)" = "mouse 30 40 0 0" ] && break; sleep 0.1; done
+    echo_wait_last_line "$m" mouse "mouse 30 40 0 0"
     expect_lines "$m" mouse "mouse 30 40 0 1" "mouse 30 40 0 0" "mouse 30 40 0 0 shift" "mouse 30 40 0 0"
     close_and_expect_exit
 }

@@ -18,22 +18,23 @@ cut -d' ' -f2 "$work/game.txt" "$work/garage.txt" | sort -u >"$work/shown-ids.tx
 
 window_start_xvfb
 window_start_wrenbay
-# Counts the pixels of one icon place that differ from the pane background.
-icon_pixels() {
-    "$convert" "$work/window.png" -crop "60x40+$1+$2" +repage txt:- |
-        awk 'NR > 1 && $0 !~ /#141414/' | wc -l
+# The icons are written as they are rendered: first one file per shown car.
+icons_written() { [ "$(ls icons | wc -l)" -ge "$(wc -l <"$work/shown-ids.txt")" ]; }
+window_wait_seconds=60 window_wait_until icons_written || window_fail "the icon folder holds $(ls icons | wc -l) icons"
+# The rows (of 15, 40 pixels apart from y 48) whose icon place, 60 x 40 at
+# x $1, has at most 100 pixels that differ from the pane background.
+rows_without_icon() {
+    "$convert" "$work/window.png" -crop "60x600+$1+48" +repage txt:- |
+        awk -F'[,:]' 'NR > 1 && $0 !~ /#141414/ { n[int($2 / 40)]++ }
+            END { for (row = 0; row < 15; ++row) if (n[row] <= 100) print row }'
+}
+# The game folder's pane shows fewer cars than 12 rows.
+every_row_has_icon() {
+    window_screenshot "$work/window.png" || return 1
+    [ -z "$(rows_without_icon 8 | awk '$1 < 12')" ] && [ -z "$(rows_without_icon 420)" ]
 }
 ok=no
-for attempt in $(seq 1 50); do
-    sleep 0.3
-    window_screenshot "$work/window.png" || continue
-    empty=0
-    for row in $(seq 0 14); do
-        [ "$(icon_pixels 8 $((48 + 40 * row)))" -gt 100 ] || [ "$row" -ge 12 ] || empty=$((empty + 1))
-        [ "$(icon_pixels 420 $((48 + 40 * row)))" -gt 100 ] || empty=$((empty + 1))
-    done
-    if [ "$empty" = 0 ]; then ok=yes; break; fi
-done
+window_wait_until every_row_has_icon && ok=yes
 echo "every shown row has an icon: $ok"
 window_key_to_end
 window_expect_exit "Esc"

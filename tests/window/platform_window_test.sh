@@ -16,11 +16,7 @@ window_start_xvfb
 
 # Waits until sdl_echo has written exactly this line.
 wait_line() {
-    for _ in $(seq 200); do
-        grep -qxF "$1" "$out" && return 0
-        sleep 0.1
-    done
-    window_fail "no line '$1' from sdl_echo"
+    window_wait_until grep -qxF "$1" "$out" || window_fail "no line '$1' from sdl_echo"
 }
 
 # The lines written since the mark, those starting with the given word only.
@@ -73,15 +69,17 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 xev -geometry "400x300+$X+$Y" >/dev/null 2>&1 &
 cover_pid=$!
 timeout 20 xdotool search --sync --name '^Event Tester$' >/dev/null || window_fail "the covering window did not appear"
-sleep 0.3
+# True when the screen shows the colour at the red box's place.
+screen_at_red_box_is() {  # #RRGGBB|other
+    local got
+    window_screenshot "$work/root.png" root || return 1
+    got=$(window_pixel "$work/root.png" $((X + 30)) $((Y + 25)))
+    if [ "$1" = other ]; then [ "$got" != "#FF0000" ]; else [ "$got" = "$1" ]; fi
+}
+window_wait_until screen_at_red_box_is other || window_fail "the covering window does not cover the picture"
 kill "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
-for _ in $(seq 20); do
-    window_screenshot "$work/root.png" root
-    [ "$(window_pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] && break
-    sleep 0.2
-done
-[ "$(window_pixel "$work/root.png" $((X + 30)) $((Y + 25)))" = "#FF0000" ] || window_fail "the uncovered window was not repainted"
+window_wait_until screen_at_red_box_is "#FF0000" || window_fail "the uncovered window was not repainted"
 
 # Keys reach the window under the pointer; no window manager gives focus.
 xdotool mousemove --window "$wid" 50 60
@@ -123,7 +121,7 @@ close_and_expect_exit
 
 start_echo waits 120
 xdotool mousemove --window "$wid" 20 20
-sleep 0.3
+sleep 0.3  # a while in which nothing may happen
 [ -z "$(grep '^waited' "$out" || true)" ] || window_fail "waitKey returned before any key"
 xdotool key w
 wait_line "waited 119"
@@ -140,8 +138,9 @@ start_echo busy "$work/wake" 120
 xdotool mousemove --window "$wid" 20 20
 wait_line busy
 xdotool key --delay 5 $(printf 'a %.0s' $(seq 80))
+# The keys and the close request are all with the X server before the wake
+# file exists, so the program meets them in one pump.
 "$close_tool" "$wid" || window_fail "send_close could not reach window $wid"
-sleep 0.5
 touch "$work/wake"
 wait_line closed
 [ "$(lines_since 0 key | grep -c '^key 97$')" = 64 ] || window_fail "expected 64 of 80 keys kept, got $(lines_since 0 key | grep -c '^key 97$')"

@@ -29,19 +29,12 @@ expect_saved_exit() {
 }
 
 window_start_wrenbay
-diff=unknown
-for _ in $(seq 50); do
-    sleep 0.2
-    window_screenshot "$work/window.png" || continue
-    diff=$("$compare" -metric AE "$work/window.png" "$work/headless.ppm" null: 2>&1) || true
-    [ "$diff" = 0 ] && break
-done
-[ "$diff" = 0 ] || window_fail "the window differs from the headless frame in $diff pixels"
+window_wait_picture "$work/headless.ppm" "the first frame"
 window_key_to_end
 expect_saved_exit "Esc"
 
 window_start_wrenbay
-sleep 0.5
+window_wait_picture "$work/headless.ppm" "the first frame"
 "$close_tool" "$wid" || window_fail "send_close failed"
 expect_saved_exit "the close button"
 # Without defmat.txt anywhere: message screen A, in a window with the

@@ -1,7 +1,7 @@
 # Sourced by the real-window tests: the programs of the build, a work folder
 # removed at exit, the sample game folder, a private Xvfb, starting a program
-# and finding its window, screenshots, the exit-status check, and checks of
-# the window's size and pixels.
+# and finding its window, screenshots, the exit-status check, checks of the
+# window's size and pixels, and waits for what the window or a file shows.
 # The sourcing script runs under `set -euo pipefail`.
 
 build=${WRENBAY_BUILD_DIR:?WRENBAY_BUILD_DIR must name the build folder}
@@ -71,12 +71,22 @@ window_sample_folder() {
 window_start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; window_fail "Xvfb did not start"; }
+    window_wait_until test -s "$work/display" || { cat "$work/xvfb.log" >&2; window_fail "Xvfb did not start"; }
     export DISPLAY=:$(tr -d '\n' <"$work/display")
+}
+
+# Seconds a wait for what the test can see (a pixel, a picture, a line of a
+# file) may take before the test fails: an upper bound, not a pause.
+window_wait_seconds=${window_wait_seconds:-20}
+
+# Runs the command until it succeeds; status 1 once window_wait_seconds
+# have passed without.
+window_wait_until() {
+    local deadline=$((SECONDS + window_wait_seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
 }
 
 # Seconds window_start_app waits for the window (a program under wine starts slowly).
@@ -141,20 +151,45 @@ window_pixel() {  # shot x y
     "$convert" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
-# Takes screenshots of the window into $work/shot.png until the first
-# expected pixel shows (a frame may reach the server a moment late), then
-# checks every "x y #RRGGBB".
+# True when the window shows the colour at (x, y); the screenshot stays in
+# $work/shot.png.
+window_shows_pixel() {  # x y #RRGGBB
+    window_screenshot "$work/shot.png" && [ "$(window_pixel "$work/shot.png" "$1" "$2")" = "$3" ]
+}
+
+# Waits until the window shows the colour at (x, y); fails naming what it waited for.
+window_wait_pixel() {  # x y #RRGGBB what
+    window_wait_until window_shows_pixel "$1" "$2" "$3" ||
+        window_fail "$4: pixel ($1, $2) is not $3 after $window_wait_seconds s"
+}
+
+# True when the window shows exactly the picture file; the screenshot stays
+# in $work/window.png and the number of differing pixels in window_differing.
+window_shows_picture() {  # picture
+    window_differing=unknown
+    window_screenshot "$work/window.png" || return 1
+    window_differing=$("$compare" -metric AE "$work/window.png" "$1" null: 2>&1) || true
+    [ "$window_differing" = 0 ]
+}
+
+# Waits until the window shows exactly the picture file (the headless
+# rendering of the same folders, say).
+window_wait_picture() {  # picture what
+    window_wait_until window_shows_picture "$1" ||
+        window_fail "$2: the window differs from $(basename "$1") in $window_differing pixels"
+}
+
+# Waits until the window shows the first expected pixel (a frame may reach
+# the server a moment late), then checks every "x y #RRGGBB" in that
+# screenshot, $work/shot.png.
 window_expect_pixels() {
-    local shot=$work/shot.png first
+    local first
     read -r -a first <<<"$1"
-    for _ in $(seq 20); do
-        window_screenshot "$shot" && [ "$(window_pixel "$shot" "${first[0]}" "${first[1]}")" = "${first[2]}" ] && break
-        sleep 0.2
-    done
+    window_wait_until window_shows_pixel "${first[@]}" || true
     local point x y colour got
     for point in "$@"; do
         read -r x y colour <<<"$point"
-        got=$(window_pixel "$shot" "$x" "$y")
+        got=$(window_pixel "$work/shot.png" "$x" "$y")
         [ "$got" = "$colour" ] || window_fail "pixel ($x, $y) is $got, expected $colour"
     done
 }

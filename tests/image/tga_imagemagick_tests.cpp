@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/tga.h"
-#include "tests/image_test_helpers.h"
+#include "tests/image/image_test_helpers.h"
 
 using namespace imagetest;
 

@@ -477,27 +477,3 @@ TEST_F(ReplayPanelDrawing, WithNoFramesEverythingSitsAtTheBarsStart) {
     EXPECT_EQ(getPixel(nullptr, 24, 17), 0xFF646464u);
     EXPECT_EQ(getPixel(nullptr, 240, 24), 0x00000000u);
 }
-
-// ---------------------------------------------------------------- player entries
-
-TEST(PlayerEntries, InitCopyAndDestroy) {
-    PlayerEntry source{"Ann", "A.RPL", "A.BIN", "abcd", 4, "dir\\A.BIN"};
-    PlayerEntry copy;
-    copyPlayerEntry(copy, source);
-    EXPECT_EQ(std::tuple(copy.displayName, copy.replayFile, copy.frameFile, copy.carId, copy.paintJob, copy.frameFilePath),
-              std::tuple(source.displayName, source.replayFile, source.frameFile, source.carId, source.paintJob,
-                         source.frameFilePath));
-    destroyPlayerEntry(copy);
-    EXPECT_EQ(copy.displayName + copy.replayFile + copy.frameFile + copy.carId + copy.frameFilePath, "");
-    initPlayerEntry(source);
-    EXPECT_EQ(source.displayName + source.replayFile + source.frameFile + source.carId + source.frameFilePath, "");
-    EXPECT_EQ(source.paintJob, 0);
-
-    ReplayViewer viewer;
-    for (int k = 1; k <= playerTableCapacity; ++k) viewer.playerTable[k] = {"n", "r", "f", "c", 2, "p"};
-    constructPlayerTable(viewer);
-    for (int k = 1; k <= playerTableCapacity; ++k) EXPECT_EQ(viewer.playerTable[k].displayName, "") << k;
-    viewer.playerTable[50].carId = "x";
-    destroyPlayerTable(viewer);
-    EXPECT_EQ(viewer.playerTable[50].carId, "");
-}

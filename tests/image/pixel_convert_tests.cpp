@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/pixel_convert.h"
-#include "tests/image_test_helpers.h"
+#include "tests/image/image_test_helpers.h"
 
 using namespace imagetest;
 

@@ -1,4 +1,4 @@
-// The renderer's pixels against the committed table tests/icon_checksums.txt:
+// The renderer's pixels against the committed table tests/render/icon_checksums.txt:
 // every frame and icon of the sample folder's cars and of the generated ones,
 // at every paint job, must come out exactly as when the table was written.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(RenderChecksums, EveryFrameAndIconMatchesTheTable) {
     if (screenWidth() == 0) {
         ASSERT_TRUE(openScreen(640, 480));
     }
-    std::ifstream table(std::string(WRENBAY_SOURCE_DIR) + "/tests/icon_checksums.txt");
+    std::ifstream table(std::string(WRENBAY_SOURCE_DIR) + "/tests/render/icon_checksums.txt");
     std::vector<std::string> expected;
     for (std::string line; std::getline(table, line);) expected.push_back(line);
     ASSERT_GT(expected.size(), 1000u);

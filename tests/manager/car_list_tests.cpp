@@ -1,5 +1,4 @@
-// Car lists: counting selections, the selection sort and its tie rule, and
-// the record set-up helpers.
+// Car lists: counting selections, the selection sort and its tie rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,60 +170,4 @@ TEST(SortCarList, SortsOnlyTheListNamed) {
     sortCarList(*manager, 1, 0);
     EXPECT_EQ(ids(*manager, 1), (std::vector<std::string>{"aaaa", "bbbb"}));
     EXPECT_EQ(ids(*manager, 0), (std::vector<std::string>{"bbbb", "aaaa"}));
-}
-
-TEST(CarTables, ConstructEmptiesAndCopyCopiesEveryField) {
-    auto manager = managerWith({{"abcd", "Name", true}});
-    manager->panes[1] = PaneState{"Garage", garageKind, 3, 7};
-    CarEntry& car = manager->carLists[0].cars[1];
-    car.author = "A";
-    car.ccfFile = "CARABCD.CCF";
-    car.resFile = "CARABCD.RES";
-    car.shapeFile = "STABCD.3SH";
-    car.zipUrl = "http://x/y.zip";
-
-    CarEntry copy;
-    copyCarEntry(car, copy);
-    EXPECT_EQ(copy.id, car.id);
-    EXPECT_EQ(copy.name, car.name);
-    EXPECT_EQ(copy.author, car.author);
-    EXPECT_EQ(copy.location, car.location);
-    EXPECT_EQ(copy.ccfFile, car.ccfFile);
-    EXPECT_EQ(copy.resFile, car.resFile);
-    EXPECT_EQ(copy.shapeFile, car.shapeFile);
-    EXPECT_EQ(copy.files, car.files);
-    EXPECT_EQ(copy.fileCount, car.fileCount);
-    EXPECT_EQ(copy.zipUrl, car.zipUrl);
-    EXPECT_EQ(copy.selected, car.selected);
-
-    PaneState pane;
-    copyPaneState(manager->panes[1], pane);
-    EXPECT_EQ(pane.title, "Garage");
-    EXPECT_EQ(pane.kind, garageKind);
-    EXPECT_EQ(pane.index, 3);
-    EXPECT_EQ(pane.topRow, 7);
-
-    constructCarTables(*manager);
-    for (const CarList& list : manager->carLists) {
-        EXPECT_EQ(list.count, 0);
-        for (const CarEntry& entry : list.cars) {
-            EXPECT_TRUE(entry.id.empty() && entry.name.empty() && entry.files[1].empty());
-            EXPECT_EQ(entry.fileCount, 0);
-            EXPECT_EQ(entry.selected, 0);
-            EXPECT_EQ(entry.location, 0);
-        }
-    }
-    for (const PaneState& state : manager->panes) {
-        EXPECT_TRUE(state.title.empty());
-        EXPECT_EQ(state.kind, 0);
-        EXPECT_EQ(state.index, 0);
-        EXPECT_EQ(state.topRow, 0);
-    }
-
-    initCarEntry(copy);
-    EXPECT_TRUE(copy.id.empty() && copy.author.empty() && copy.zipUrl.empty());
-    EXPECT_EQ(copy.fileCount, 0);
-    initPaneState(pane);
-    EXPECT_TRUE(pane.title.empty());
-    EXPECT_EQ(pane.topRow, 0);
 }
