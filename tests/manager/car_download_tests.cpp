@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "argument_recorder.h"
+#include "tests/win32/argument_recorder.h"
 #include "car_operations_fixture.h"
 #include "manager/car_download.h"
 #include "manager/folder_scan.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "argument_recorder.h"
+#include "tests/win32/argument_recorder.h"
 #include "image/tga.h"
 #include "manager/folder_scan.h"
 #include "manager/icon_cache.h"

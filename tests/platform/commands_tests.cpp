@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "argument_recorder.h"
+#include "tests/win32/argument_recorder.h"
 #include "platform/platform.h"
 #include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"

@@ -1,4 +1,4 @@
-// The Windows build's argument recorder (tests/win32/argument_recorder.cpp):
+// The Windows build's argument recorder (argument_recorder.cpp beside it):
 // where it is, copies of it under the names of the tools it stands in for,
 // and the arguments it recorded.
 #pragma once
