@@ -41,7 +41,7 @@ std::string idText(const CarList& list, bool selectedOnly) {
 
 bool holdsResourceFile(const std::string& folder, const std::string& id) {
     const std::string wanted = "car" + lowerCase(id) + ".res";
-    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+    for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry())
         if (lowerCase(e) == wanted) return true;
     return false;
 }

@@ -223,7 +223,7 @@ std::vector<std::string> carIdsInFolder(const std::string& folder) {
     std::vector<std::string> ids;
     if (folder.empty()) return ids;
     std::unordered_set<std::string> seen;
-    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+    for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry())
         if (std::string id = carIdOfFile(e); !id.empty() && seen.insert(id).second) ids.push_back(std::move(id));
     return ids;
 }
@@ -232,7 +232,7 @@ std::vector<std::string> carFilesInFolder(const std::string& folder, const std::
     std::vector<std::string> names;
     if (folder.empty()) return names;
     const std::string wanted = lowerCase(id);
-    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry())
+    for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry())
         if (!wanted.empty() && carIdOfFile(e) == wanted) names.push_back(e);
     return names;
 }
@@ -264,7 +264,7 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
         search->second = now;
         removeStaleCopies(folder);
     }
-    for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
+    for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry()) {
         std::size_t idStart = 0;
         const CarFileKind kind = classify(e, idStart);
         if (kind == CarFileKind::none) continue;

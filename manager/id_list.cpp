@@ -36,7 +36,7 @@ struct FolderIndexes {
         const std::string folder = carFolder(manager, location);
         // An unset folder holds no cars (and must not turn into the root).
         if (folder.empty()) return index;
-        for (std::string e = firstFolderEntry(folder + "\\*.*", 33); !e.empty(); e = nextFolderEntry()) {
+        for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry()) {
             index.byLowerName[lowerCase(e)].push_back(index.names.size());
             index.names.push_back(e);
         }

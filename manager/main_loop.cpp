@@ -19,19 +19,6 @@
 
 namespace {
 
-constexpr char keyTab = 9;
-constexpr char keyEnter = 13;
-constexpr char keyEsc = 27;
-constexpr char keyCtrlA = 1;
-constexpr char keyCtrlD = 4;
-constexpr char keyCtrlF = 6;
-constexpr char keyCtrlG = 7;
-constexpr char keyCtrlQ = 17;
-constexpr char keyCtrlS = 19;
-constexpr char scanUp = 'H';
-constexpr char scanDown = 'P';
-constexpr char scanDelete = 'S';
-constexpr char scanClose = 'k';
 constexpr double digitWaitSeconds = 1.0;
 
 // Opens the screen at the configured size, else at the default size; the
@@ -183,32 +170,32 @@ void renderPaintJob(Manager& manager) {
 }
 
 void dispatchKey(Manager& manager, const std::string& key) {
-    if (key.size() == 2 && key[0] == extendedKeyLead) {
-        switch (key[1]) {
-            case scanUp: scroll(manager, -1); break;
-            case scanDown: scroll(manager, 1); break;
-            case scanDelete: manager.pendingAction = actionDelete; break;
-            case scanClose: saveAndQuit(manager); break;
-            default: break;
-        }
-        return;
-    }
-    if (key.size() != 1) return;
-    switch (key[0]) {
-        case keyTab:
-            manager.activePane = static_cast<std::uint8_t>(1 - manager.activePane);
-            drawArea(manager, carPane0Area, -1);
-            drawArea(manager, carPane1Area, -1);
-            break;
-        case keyCtrlA: manager.pendingAction = actionSelectAll; break;
-        case keyCtrlD: manager.pendingAction = actionDeleteEntry; break;
-        case keyCtrlS: toggleSort(manager); break;
-        case keyEsc: saveAndQuit(manager); break;
-        case keyCtrlQ: quitWithoutSaving(manager); break;
-        case keyCtrlG: editAuthor(manager); break;
-        case keyCtrlF: renderPaintJob(manager); break;
-        case keyEnter: commandPrompt(manager); break;
-        default: break;
+    if (key == keys::up) {
+        scroll(manager, -1);
+    } else if (key == keys::down) {
+        scroll(manager, 1);
+    } else if (key == keys::del) {
+        manager.pendingAction = actionDelete;
+    } else if (key == keys::closeButton || key == keys::escape) {
+        saveAndQuit(manager);
+    } else if (key == keys::tab) {
+        manager.activePane = static_cast<std::uint8_t>(1 - manager.activePane);
+        drawArea(manager, carPane0Area, -1);
+        drawArea(manager, carPane1Area, -1);
+    } else if (key == keys::ctrlA) {
+        manager.pendingAction = actionSelectAll;
+    } else if (key == keys::ctrlD) {
+        manager.pendingAction = actionDeleteEntry;
+    } else if (key == keys::ctrlS) {
+        toggleSort(manager);
+    } else if (key == keys::ctrlQ) {
+        quitWithoutSaving(manager);
+    } else if (key == keys::ctrlG) {
+        editAuthor(manager);
+    } else if (key == keys::ctrlF) {
+        renderPaintJob(manager);
+    } else if (key == keys::enter) {
+        commandPrompt(manager);
     }
 }
 

@@ -128,7 +128,7 @@ std::vector<std::string> familyLines(const Settings& settings, Family family) {
 
 // True when the folder lists the file (read-only included), readable or not.
 bool fileListed(const std::string& path) {
-    return !firstFolderEntry(path, 33).empty();
+    return !firstFolderEntry(path, listPlainAndReadOnly).empty();
 }
 
 }  // namespace

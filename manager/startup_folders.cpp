@@ -98,7 +98,7 @@ std::string findGameFolderBelow(std::string_view folder) {
     const std::string passed(folder);
     const std::string prefix = inFolder(passed, "");
     int hits = 0;
-    for (std::string name = firstFolderEntry(prefix + "*.*", 0); !name.empty(); name = nextFolderEntry()) {
+    for (std::string name = firstFolderEntry(prefix + "*.*", listPlainFiles); !name.empty(); name = nextFolderEntry()) {
         const std::string lower = lowerCase(name);
         if (lower == markerFiles[0] || lower == markerFiles[1]) {
             if (++hits == 2) return passed;
@@ -106,7 +106,7 @@ std::string findGameFolderBelow(std::string_view folder) {
     }
     // Only one listing can be open, so each level's names are gathered first.
     std::vector<std::string> subfolders;
-    for (std::string name = firstFolderEntry(prefix + "*.*", 16); !name.empty(); name = nextFolderEntry()) {
+    for (std::string name = firstFolderEntry(prefix + "*.*", listFolders); !name.empty(); name = nextFolderEntry()) {
         if (name == "." || name == "..") continue;
         subfolders.push_back(name);
         if (static_cast<int>(subfolders.size()) >= maxSubfoldersPerLevel) break;

@@ -132,9 +132,17 @@ TextGridArea textGridWritten();
 // ---------------------------------------------------------------- input
 
 constexpr char extendedKeyLead = static_cast<char>(255);
-// "" for nothing, one code page 437 character, or the byte 255 and a scan-code
-// character ("H" Up, "P" Down, "K" Left, "M" Right, "G" Home, "O" End,
-// "S" Delete, "k" the window's close button).
+// The key texts of the keys the program acts on: control characters, and for
+// the keys that type nothing (ExtendedKeys) the lead byte and a scan-code character.
+namespace keys {
+constexpr std::string_view ctrlA = "\x01", ctrlD = "\x04", ctrlF = "\x06", ctrlG = "\x07";
+constexpr std::string_view backspace = "\x08", tab = "\x09", enter = "\x0D";
+constexpr std::string_view ctrlQ = "\x11", ctrlS = "\x13", escape = "\x1B";
+constexpr std::string_view up = "\xFF" "H", down = "\xFF" "P", left = "\xFF" "K", right = "\xFF" "M";
+constexpr std::string_view home = "\xFF" "G", end = "\xFF" "O", del = "\xFF" "S";
+constexpr std::string_view closeButton = "\xFF" "k";  // the window's close button
+}  // namespace keys
+// "" for nothing, one code page 437 character, or an ExtendedKey (keys above).
 std::string pollKey();
 std::string waitKey();
 constexpr int scanLeftShift = 42, scanRightShift = 54, scanCtrl = 29;
@@ -173,8 +181,11 @@ std::string localDate();  // "MM-DD-YYYY"
 
 bool fileExists(std::string_view path);    // a file that can be opened for reading
 bool folderExists(std::string_view path);  // any existing folder, drive roots included
-// Listing by DOS wildcard and attribute filter: 0 plain files, 16 folders
-// (with "." and ".."), 33 files including read-only ones. Names only; "" at the end.
+// The listing filters the program uses: plain files; folders (with "." and
+// ".."); files including read-only ones.
+constexpr int listPlainFiles = 0, listFolders = 16, listPlainAndReadOnly = 33;
+// Listing by DOS wildcard and attribute filter (one of the above, or DOS
+// attribute bits). Names only; "" at the end.
 std::string firstFolderEntry(std::string_view pattern, int filter);
 std::string nextFolderEntry();
 long long fileLength(std::string_view path);  // 0 when it cannot be opened

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int listPlainAndReadOnly = 33;
 constexpr std::size_t extensionLength = 4;
 constexpr std::size_t carIdLength = 4;
 constexpr double frameUnit = 32768;

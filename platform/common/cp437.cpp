@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace {
 
 // Unicode of each byte; 1-31 and 127 are the graphic symbols of the glyphs.
@@ -25,8 +27,6 @@ constexpr std::array<char32_t, 256> unicodeOfByte = {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
-
-constexpr char extendedLead = static_cast<char>(255);
 
 // Decodes one UTF-8 character at text[pos], advancing pos; 0xFFFFFFFF for a
 // malformed sequence (pos then moves past its first byte only).
@@ -115,18 +115,18 @@ std::string cp437ToUtf8(std::string_view text) {
 
 std::string namedKeyText(NamedKey key) {
     switch (key) {
-        case NamedKey::backspace: return "\x08";
-        case NamedKey::tab: return "\x09";
-        case NamedKey::enter: return "\x0D";
-        case NamedKey::escape: return "\x1B";
-        case NamedKey::up: return {extendedLead, 'H'};
-        case NamedKey::down: return {extendedLead, 'P'};
-        case NamedKey::left: return {extendedLead, 'K'};
-        case NamedKey::right: return {extendedLead, 'M'};
-        case NamedKey::home: return {extendedLead, 'G'};
-        case NamedKey::end: return {extendedLead, 'O'};
-        case NamedKey::del: return {extendedLead, 'S'};
-        case NamedKey::closeButton: return {extendedLead, 'k'};
+        case NamedKey::backspace: return std::string(keys::backspace);
+        case NamedKey::tab: return std::string(keys::tab);
+        case NamedKey::enter: return std::string(keys::enter);
+        case NamedKey::escape: return std::string(keys::escape);
+        case NamedKey::up: return std::string(keys::up);
+        case NamedKey::down: return std::string(keys::down);
+        case NamedKey::left: return std::string(keys::left);
+        case NamedKey::right: return std::string(keys::right);
+        case NamedKey::home: return std::string(keys::home);
+        case NamedKey::end: return std::string(keys::end);
+        case NamedKey::del: return std::string(keys::del);
+        case NamedKey::closeButton: return std::string(keys::closeButton);
     }
     return "";
 }

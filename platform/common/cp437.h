@@ -21,8 +21,7 @@ std::string cp437ToUtf8(std::string_view text);
 
 // The keys that reach the program other than as typed characters.
 enum class NamedKey { backspace, tab, enter, escape, up, down, left, right, home, end, del, closeButton };
-// Backspace 8, Tab 9, Enter 13, Esc 27; the others the ExtendedKey lead 255
-// and the scan-code character ("H", "P", "K", "M", "G", "O", "S", "k").
+// Its key text, as platform.h names them (keys::backspace .. keys::closeButton).
 std::string namedKeyText(NamedKey key);
 // Ctrl with a letter (either case) gives 1..26; "" for anything else.
 std::string ctrlLetterText(char letter);
