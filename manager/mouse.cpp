@@ -23,10 +23,6 @@ struct Modifiers {
     bool ctrl = false;
 };
 
-bool inside(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 void setAllSelected(CarList& list, std::uint8_t flag) {
     for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) list.cars[i].selected = flag;
 }
@@ -72,12 +68,14 @@ void carPaneGestures(Manager& manager, int a, const AreaRect& r, Modifiers mods)
     PaneState& pane = manager.panes[a];
     const int count = std::min<int>(manager.carLists[a].count, maxCarsPerList);
 
-    if (inside(m.x, r.left + 4, r.right - 8) && inside(m.y, r.top + 48, r.bottom - 4)) {
+    if (insideRect(listZone(r), m.x, m.y)) {
         if (m.prevButtons == 0 && m.buttons == buttonLeft) manager.dragSource = static_cast<std::int8_t>(a);
-        const int t = (m.y - r.top - 48) / rowHeight + pane.topRow;
+        const int t = (m.y - r.top - firstRowOffset) / rowHeight + pane.topRow;
         if (t >= 1 && t <= count && m.buttons == buttonRight && m.prevButtons != buttonRight) {
             selectByClick(manager, a, t, mods);
-        } else if (m.wheel != m.prevWheel && (r.bottom - r.top - 48) / rowHeight < count) {
+        } else if (m.wheel != m.prevWheel && (r.bottom - r.top - firstRowOffset) / rowHeight < count) {
+            // Not visibleRows: a list one car longer than the rows may show a
+            // scroll bar and still not scroll by the wheel.
             pane.topRow = clampRow(static_cast<long long>(pane.topRow) + m.prevWheel - m.wheel);
             drawArea(manager, a, -1);
         } else if (m.buttons == 0 && m.prevButtons == buttonLeft && manager.dragSource == 1 - a &&
@@ -86,28 +84,30 @@ void carPaneGestures(Manager& manager, int a, const AreaRect& r, Modifiers mods)
         }
         return;
     }
-    if (inside(m.x, r.left + 8, r.right - 2) && inside(m.y, r.top + 48, r.bottom - 4)) {
-        const int track = r.bottom - r.top - 52;
+    if (insideRect(scrollBarZone(r), m.x, m.y)) {
+        const int track = listHeight(r);
         if (m.buttons == buttonLeft && manager.dragSource == -1 && track > 0) {
-            const double row = static_cast<double>(count * (m.y - r.top - 48)) / track;
+            const double row = static_cast<double>(count * (m.y - r.top - firstRowOffset)) / track;
             pane.topRow = clampRow(roundToInt(row));
             drawArea(manager, a, -1);
         }
         return;
     }
-    if (inside(m.x, r.left + 4, r.right - 4) && inside(m.y, r.top + 4, r.top + 40) && m.buttons == buttonRight)
-        editPaneHeader(manager, a, r.left, r.top, r.right, r.top + 40);
+    if (insideRect(headerZone(r), m.x, m.y) && m.buttons == buttonRight)
+        editPaneHeader(manager, a, r.left, r.top, r.right, r.top + headerHeight);
 }
 
 void sourcePaneGestures(Manager& manager, const AreaRect& r) {
     const MouseState& m = manager.mouseState;
     const Settings& s = manager.settings;
     const int garages = s.garageCount, repositories = s.repositoryCount, groups = s.groupCount;
-    const bool inBand = inside(m.x, r.left + 8, r.right - 8);
+    const bool inBand = m.x >= r.left + areaTextInset && m.x <= r.right - areaTextInset;
+    const int firstRowTop = r.top + areaTextInset;
 
+    // From below the first row's top edge to the last entry's row.
     if (m.prevButtons == 0 && (m.buttons == buttonLeft || m.buttons == buttonRight) && inBand &&
-        m.y > r.top + 8 && m.y < r.top + 24 + sourceRowHeight * (garages + repositories + groups)) {
-        const int o = (m.y - r.top - 8) / sourceRowHeight;
+        m.y > firstRowTop && m.y < firstRowTop + sourceRowHeight * (1 + garages + repositories + groups)) {
+        const int o = (m.y - firstRowTop) / sourceRowHeight;
         const int pane = m.buttons == buttonLeft ? 0 : 1;
         if (o == 0)
             loadPane(manager, pane, gameFolderKind, 0);
@@ -119,8 +119,8 @@ void sourcePaneGestures(Manager& manager, const AreaRect& r) {
             loadPane(manager, pane, groupKind, o - garages - repositories);
         drawArea(manager, pane, -1);
     } else if (m.prevButtons == 0 && m.buttons == 0 && inBand) {
-        const int row = (m.y - r.top - 8) / sourceRowHeight;
-        if (row != (m.prevY - r.top - 8) / sourceRowHeight) drawArea(manager, sourcePaneArea, row);
+        const int row = (m.y - firstRowTop) / sourceRowHeight;
+        if (row != (m.prevY - firstRowTop) / sourceRowHeight) drawArea(manager, sourcePaneArea, row);
     }
 }
 

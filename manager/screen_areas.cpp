@@ -65,8 +65,9 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
     const int count = list.count;
     const Argb32 colour = kindColour(pane.kind);
 
+    const int textLeft = r.left + headerTextLeft;
     if (colour != 0)
-        drawText(nullptr, r.left + 16, r.top + 8, pane.kind == gameFolderKind ? std::string("Stunts") : pane.title,
+        drawText(nullptr, textLeft, r.top + headerTextTop, pane.kind == gameFolderKind ? std::string("Stunts") : pane.title,
                  colour);
     if (area == manager.activePane) fillCircle(nullptr, r.left + 8, r.top + 14, 3, colour);
 
@@ -75,16 +76,17 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
         if (list.cars[i].selected != 0) ++selected;
     std::string countLine = std::to_string(count) + (count == 1 ? " car" : " cars");
     if (selected > 0) countLine += ", " + std::to_string(selected) + " selected";
-    drawText(nullptr, r.left + 16, r.top + 24, countLine, countLineColour);
+    drawText(nullptr, textLeft, r.top + headerTextTop + sourceRowHeight, countLine, countLineColour);
 
-    drawLine(nullptr, r.left + 8, r.top + 39, r.right - 8, r.top + 39, darkBevel);
-    drawLine(nullptr, r.left + 8, r.top + 40, r.right - 8, r.top + 40, lightBevel);
+    const int groove = r.top + headerHeight;
+    drawLine(nullptr, r.left + 8, groove - 1, r.right - 8, groove - 1, darkBevel);
+    drawLine(nullptr, r.left + 8, groove, r.right - 8, groove, lightBevel);
 
     const int rows = visibleRows(r);
     const int height = listHeight(r);
     if (rows < count && pane.topRow + rows > count + 1) pane.topRow = static_cast<std::int16_t>(count - rows + 1);
 
-    setClip(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4);
+    setClip(r.left + paneInset, r.top + paneInset, r.right - paneInset, r.bottom - paneInset);
     // Asked once for every row: without the folder each row's icon look-ups
     // would search the data folder for it.
     const bool iconFolder = count > 0 && iconFolderExists(manager);
@@ -102,7 +104,7 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
         const int thumb = static_cast<int>(roundToInt(static_cast<double>(rows) * height / count));
         const int offset =
             static_cast<int>(roundToInt(firstRowOffset + static_cast<double>(height) * (pane.topRow - 1) / (count - 1)));
-        fillBox(nullptr, r.right - 8, r.top + offset, r.right - 4, r.top + offset + thumb, dimTextColour);
+        fillBox(nullptr, r.right - 8, r.top + offset, r.right - paneInset, r.top + offset + thumb, dimTextColour);
     }
     resetClip();
 }
@@ -110,11 +112,13 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
 void drawSourcePane(const Manager& manager, const AreaRect& r, int hoverRow) {
     const Settings& s = manager.settings;
     const int g = s.garageCount, rc = s.repositoryCount, n = s.groupCount;
-    if (hoverRow >= 0 && hoverRow <= g + rc + n)
-        fillBox(nullptr, r.left + 8, 8 + sourceRowHeight * hoverRow, r.right - 8, 23 + sourceRowHeight * hoverRow,
-                hoverBoxColour);
-    const int x = r.left + 8;
-    int y = r.top + 8;
+    const int x = r.left + areaTextInset;
+    // The hover box's rows count from the screen's top edge, which is also this area's.
+    if (hoverRow >= 0 && hoverRow <= g + rc + n) {
+        const int top = areaTextInset + sourceRowHeight * hoverRow;
+        fillBox(nullptr, x, top, r.right - areaTextInset, top + sourceRowHeight - 1, hoverBoxColour);
+    }
+    int y = r.top + areaTextInset;
     drawText(nullptr, x, y, std::string("\x07 Stunts"), kindColour(gameFolderKind));
     for (int i = 1; i <= g && i <= maxGarages; ++i)
         drawText(nullptr, x, y += sourceRowHeight, "\x7F " + s.garages[i].name, kindColour(garageKind));
@@ -128,8 +132,8 @@ void drawMessageArea(const Manager& manager, const AreaRect& r) {
     if (manager.messageLine.empty()) return;
     setTextColour(messageTextColour);
     std::string_view rest = manager.messageLine;
-    const int x = r.left + 8;
-    int y = r.top + 8;
+    const int x = r.left + areaTextInset;
+    int y = r.top + areaTextInset;
     while (!rest.empty()) {
         const std::size_t split = rest.find("\\n");
         if (split == std::string_view::npos) {

@@ -35,8 +35,29 @@ AreaRect areaRect(const Manager& manager, int area) {
     return areaRect(area, width, height);
 }
 
+AreaRect listZone(const AreaRect& pane) {
+    return {pane.left + paneInset, pane.top + firstRowOffset, pane.right - 8, pane.bottom - paneInset};
+}
+
+AreaRect scrollBarZone(const AreaRect& pane) {
+    return {pane.left + 8, pane.top + firstRowOffset, pane.right - 2, pane.bottom - paneInset};
+}
+
+AreaRect headerZone(const AreaRect& pane) {
+    return {pane.left + paneInset, pane.top + paneInset, pane.right - paneInset, pane.top + headerHeight};
+}
+
+bool insideRect(const AreaRect& rect, int x, int y) {
+    return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
+}
+
+AreaRect promptBox(const AreaRect& messageArea) {
+    return {messageArea.left + 16, messageArea.top + areaTextInset, messageArea.right - 16,
+            messageArea.top + areaTextInset + sourceRowHeight - 1};
+}
+
 int listHeight(const AreaRect& pane) {
-    return w16(pane.bottom - pane.top - 52);
+    return w16(pane.bottom - pane.top - firstRowOffset - paneInset);
 }
 
 int visibleRows(const AreaRect& pane) {

@@ -22,7 +22,12 @@ struct AreaRect {
 
 constexpr int rowHeight = 40;         // pixels per car row
 constexpr int firstRowOffset = 48;    // first car row's top edge below the pane's top
+constexpr int paneInset = 4;          // a car pane's clip rectangle within its bounds
+constexpr int headerHeight = 40;      // a car pane's header ends at top + 40, its groove on the last two rows
+constexpr int headerTextLeft = 16;    // the header's title and count line, and the editor's lines
+constexpr int headerTextTop = 8;      // the title; the count line one text line lower
 constexpr int sourceRowHeight = 16;   // rows of the source pane and lines of the message area
+constexpr int areaTextInset = 8;      // the source pane's rows and the message lines from the area's corner
 constexpr int defaultScreenWidth = 1024;
 constexpr int defaultScreenHeight = 768;
 
@@ -31,6 +36,18 @@ constexpr int defaultScreenHeight = 768;
 AreaRect areaRect(int area, int width, int height);
 // The rectangle on the screen that is open (the configured size while none is).
 AreaRect areaRect(const Manager& manager, int area);
+
+// The pointer's hit zones of a car pane, bounds included: the list, the scroll
+// bar (tested only outside the list zone) and the header.
+AreaRect listZone(const AreaRect& pane);
+AreaRect scrollBarZone(const AreaRect& pane);
+AreaRect headerZone(const AreaRect& pane);
+bool insideRect(const AreaRect& rect, int x, int y);
+
+// The command line's box in the message area: the prompt sign at its corner,
+// the line one text line high behind it.
+AreaRect promptBox(const AreaRect& messageArea);
+constexpr int promptLineOffset = 16;  // the line's first character right of the box's left edge
 
 // Height of a car pane's list zone: bottom - top - 52.
 int listHeight(const AreaRect& pane);

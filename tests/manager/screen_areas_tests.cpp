@@ -111,6 +111,35 @@ TEST(ScreenGeometry, AreasAndMeasuresFollowTheScreenSize) {
     EXPECT_EQ(visibleRows(areaRect(0, 640, 150)), 0);
 }
 
+TEST(ScreenGeometry, HitZonesAndPromptBox) {
+    struct Case {
+        const char* what;
+        AreaRect got, want;
+    };
+    const AreaRect pane0 = areaRect(carPane0Area, 1024, 768);
+    const AreaRect pane1 = areaRect(carPane1Area, 800, 600);
+    const Case cases[] = {
+        {"list zone 1024x768", listZone(pane0), {4, 48, 396, 656}},
+        {"scroll-bar zone 1024x768", scrollBarZone(pane0), {8, 48, 402, 656}},
+        {"header zone 1024x768", headerZone(pane0), {4, 4, 400, 40}},
+        {"list zone 800x600", listZone(pane1), {304, 48, 584, 488}},
+        {"header zone 800x600", headerZone(pane1), {304, 4, 588, 40}},
+        {"prompt box 1024x768", promptBox(areaRect(messageArea, 1024, 768)), {16, 676, 1007, 691}},
+        {"prompt box 640x480", promptBox(areaRect(messageArea, 640, 480)), {16, 388, 623, 403}},
+    };
+    for (const auto& [what, got, want] : cases)
+        EXPECT_EQ(std::tie(got.left, got.top, got.right, got.bottom),
+                  std::tie(want.left, want.top, want.right, want.bottom))
+            << what;
+    const AreaRect zone = listZone(pane0);
+    EXPECT_TRUE(insideRect(zone, 4, 48));
+    EXPECT_TRUE(insideRect(zone, 396, 656));
+    EXPECT_FALSE(insideRect(zone, 3, 100));
+    EXPECT_FALSE(insideRect(zone, 397, 100));
+    EXPECT_FALSE(insideRect(zone, 100, 47));
+    EXPECT_FALSE(insideRect(zone, 100, 657));
+}
+
 TEST(ScreenGeometry, UsesTheOpenScreenOverTheConfiguredSize) {
     auto manager = std::make_unique<Manager>();
     manager->settings.screenWidth = -5;  // as when the configured size could not be opened
