@@ -2,10 +2,14 @@
 // it runs.
 #include "manager/command_line.h"
 
+#include <algorithm>
+
 #include "manager/car_author.h"
 #include "manager/car_list.h"
 #include "manager/manager.h"
 #include "manager/screen_areas.h"
+#include "manager/screen_geometry.h"
+#include "platform/common/line_editor.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
 
@@ -14,21 +18,17 @@ namespace {
 constexpr Argb32 promptBoxColour = 0xFF141414;
 constexpr Argb32 promptColour = 0xFFB4B4B4;
 constexpr Argb32 lineColour = 0xFF787878;
-constexpr int messageArea = 3;
 
-const std::string keyLeft = std::string(1, extendedKeyLead) + "K";
-const std::string keyRight = std::string(1, extendedKeyLead) + "M";
-const std::string keyHome = std::string(1, extendedKeyLead) + "G";
-const std::string keyEnd = std::string(1, extendedKeyLead) + "O";
-
-void drawPrompt(const std::string& line, int cursor) {
-    const int height = screenHeight();
-    const int width = screenWidth();
+void drawPrompt(const EditLine& line) {
+    const AreaRect box = promptBox(areaRect(messageArea, screenWidth(), screenHeight()));
+    const int x = box.left + promptLineOffset;
+    const int cursorX = x + 8 * line.cursor;
     lockScreen();
-    fillBox(nullptr, 16, height - 92, width - 17, height - 77, promptBoxColour);
-    drawText(nullptr, 16, height - 92, "@>", promptColour);
-    drawText(nullptr, 32, height - 92, line, lineColour);
-    drawBox(nullptr, 32 + 8 * cursor, height - 90, 33 + 8 * cursor, height - 79, promptColour);
+    fillBox(nullptr, box.left, box.top, box.right, box.bottom, promptBoxColour);
+    drawText(nullptr, box.left, box.top, "@>", promptColour);
+    drawText(nullptr, x, box.top, line.text, lineColour);
+    // A bar 2 pixels wide and 12 high over the left edge of the cursor's cell.
+    drawBox(nullptr, cursorX, box.top + 2, cursorX + 1, box.top + 13, promptColour);
     unlockScreen();
 }
 
@@ -207,54 +207,25 @@ void runCommandLine(Manager& manager, std::string_view line) {
 void commandPrompt(Manager& manager) {
     manager.messageLine.clear();
     drawArea(manager, messageArea, -1);
-    const int limit = commandLineLimit(screenWidth());
-    std::string line;
-    int cursor = 0;
+    EditRules rules;  // " " to "~", the cursor keys, no Delete
+    rules.maxLength = static_cast<std::size_t>(std::max(commandLineLimit(screenWidth()), 0));
+    rules.cursorKeys = true;
+    EditLine line;
     bool repaint = true;
     while (true) {
         if (repaint) {
-            drawPrompt(line, cursor);
+            drawPrompt(line);
             repaint = false;
         }
         const std::string key = pollKey();
         // Nothing to do until the next key: the platform waits for input.
         if (key.empty()) waitForKey(-1);
-        if (key.size() == 1) {
-            const auto c = static_cast<unsigned char>(key[0]);
-            if (c >= 32 && c <= 126) {
-                if (static_cast<int>(line.size()) < limit) {
-                    line.insert(line.begin() + cursor, key[0]);
-                    ++cursor;
-                    repaint = true;
-                }
-            } else if (c == 8) {
-                if (cursor > 0) {
-                    line.erase(static_cast<std::size_t>(--cursor), 1);
-                    repaint = true;
-                }
-            } else if (c == 13) {
-                break;
-            } else if (c == 27) {
-                line.clear();
-                break;
-            }
-        } else if (key == keyLeft) {
-            if (cursor > 0) {
-                --cursor;
-                repaint = true;
-            }
-        } else if (key == keyRight) {
-            if (cursor < static_cast<int>(line.size())) {
-                ++cursor;
-                repaint = true;
-            }
-        } else if (key == keyHome) {
-            cursor = 0;
-            repaint = true;
-        } else if (key == keyEnd) {
-            cursor = static_cast<int>(line.size());
-            repaint = true;
+        if (key == keys::enter) break;
+        if (key == keys::escape) {
+            line.text.clear();
+            break;
         }
+        repaint = editLine(line, key, rules) != EditOutcome::none;
     }
-    runCommandLine(manager, line);
+    runCommandLine(manager, line.text);
 }

@@ -8,25 +8,23 @@
 #include "manager/folder_scan.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
+#include "platform/common/line_editor.h"
 #include "platform/platform.h"
 
 namespace {
 
-struct EditLine {
-    std::string text;
-    int cursor = 0;
+struct HeaderLine : EditLine {
     bool editable = false;
     Argb32 colour = 0;
 };
 
 struct Editor {
-    std::array<EditLine, 2> lines;
+    std::array<HeaderLine, 2> lines;
     int current = 0;
 };
 
-std::string extended(char scanCode) {
-    return std::string(1, extendedKeyLead) + scanCode;
-}
+// " " to "}" only: "~" and the bytes from 128 up are not taken.
+constexpr EditRules headerRules{32, 125, headerTextLimit, true, true};
 
 bool indexInTable(int index, int count) {
     return index >= 1 && index <= count;
@@ -37,8 +35,8 @@ bool indexInTable(int index, int count) {
 bool setUp(const Manager& manager, int pane, Editor& editor) {
     const PaneState& state = manager.panes[pane];
     const Settings& s = manager.settings;
-    EditLine& name = editor.lines[0];
-    EditLine& second = editor.lines[1];
+    HeaderLine& name = editor.lines[0];
+    HeaderLine& second = editor.lines[1];
     name.colour = kindColour(state.kind);
     second.colour = headerFolderColour;
     switch (state.kind) {
@@ -68,7 +66,7 @@ bool setUp(const Manager& manager, int pane, Editor& editor) {
             break;
         default: return false;
     }
-    for (EditLine& line : editor.lines) line.cursor = static_cast<int>(line.text.size());
+    for (HeaderLine& line : editor.lines) line.cursor = static_cast<int>(line.text.size());
     return true;
 }
 
@@ -97,66 +95,30 @@ void repaint(const Editor& editor, int left, int top, int right, int bottom) {
     lockScreen();
     setClip(left + 2, top + 2, right - 2, bottom - 2);
     fillBox(nullptr, left + 2, top + 2, right - 2, bottom - 2, areaBackground);
-    drawText(nullptr, left + 16, top + 8, editor.lines[0].text, editor.lines[0].colour);
-    drawText(nullptr, left + 16, top + 24, editor.lines[1].text, editor.lines[1].colour);
-    const EditLine& line = editor.lines[editor.current];
-    const int x = left + 16 + 8 * line.cursor;
-    const int y = top + 8 + 16 * editor.current;
-    drawBox(nullptr, x, y, x + 1, y + 13, line.colour);
+    const int x = left + headerTextLeft;
+    const int y0 = top + headerTextTop;
+    drawText(nullptr, x, y0, editor.lines[0].text, editor.lines[0].colour);
+    drawText(nullptr, x, y0 + sourceRowHeight, editor.lines[1].text, editor.lines[1].colour);
+    // A bar 2 pixels wide and 14 high over the left edge of the cursor's cell.
+    const HeaderLine& line = editor.lines[editor.current];
+    const int cursorX = x + 8 * line.cursor;
+    const int cursorY = y0 + sourceRowHeight * editor.current;
+    drawBox(nullptr, cursorX, cursorY, cursorX + 1, cursorY + 13, line.colour);
     resetClip();
     unlockScreen();
 }
 
-// Applies one key; true when something changed (or Home/End) and the editor
-// repaints.
+// Applies one key; true when the editor repaints: something changed, or Home or End.
 bool applyKey(Editor& editor, const std::string& key) {
-    EditLine& line = editor.lines[editor.current];
-    std::string& s = line.text;
-    int& c = line.cursor;
     const auto switchTo = [&](int target) {
         if (!editor.lines[target].editable || editor.current == target) return false;
         editor.current = target;
         return true;
     };
-    if (key == "\t") return switchTo(1 - editor.current);
-    if (key == extended('H')) return switchTo(0);
-    if (key == extended('P')) return switchTo(1);
-    if (key == extended('K')) {
-        if (c <= 0) return false;
-        --c;
-        return true;
-    }
-    if (key == extended('M')) {
-        if (c >= static_cast<int>(s.size())) return false;
-        ++c;
-        return true;
-    }
-    if (key.size() == 1 && key[0] >= ' ' && key[0] <= '}') {
-        if (static_cast<int>(s.size()) >= headerTextLimit) return false;
-        s.insert(static_cast<std::size_t>(c), 1, key[0]);
-        ++c;
-        return true;
-    }
-    if (key == "\b") {
-        if (c <= 0) return false;
-        s.erase(static_cast<std::size_t>(c - 1), 1);
-        --c;
-        return true;
-    }
-    if (key == extended('S')) {
-        if (c >= static_cast<int>(s.size())) return false;
-        s.erase(static_cast<std::size_t>(c), 1);
-        return true;
-    }
-    if (key == extended('G')) {
-        c = 0;
-        return true;
-    }
-    if (key == extended('O')) {
-        c = static_cast<int>(s.size());
-        return true;
-    }
-    return false;
+    if (key == keys::tab) return switchTo(1 - editor.current);
+    if (key == keys::up) return switchTo(0);
+    if (key == keys::down) return switchTo(1);
+    return editLine(editor.lines[editor.current], key, headerRules) != EditOutcome::none;
 }
 
 }  // namespace
@@ -174,8 +136,8 @@ void editPaneHeader(Manager& manager, int pane, int left, int top, int right, in
         const std::string key = pollKey();
         // Nothing to do until the next key: the platform waits for input.
         if (key.empty()) waitForKey(-1);
-        if (key == "\x1b") break;
-        if (key == "\r") {
+        if (key == keys::escape) break;
+        if (key == keys::enter) {
             store(manager, pane, editor);
             break;
         }

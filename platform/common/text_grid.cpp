@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/common/common_state.h"
+#include "platform/common/line_editor.h"
 #include "platform/common/pixels.h"
 #include "platform/common/text_colours.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int maxGridSide = 1024;
 constexpr std::size_t maxLineInputLength = 255;
-constexpr char backspaceKey = 8;
-constexpr char enterKey = 13;
 
 bool onPlainText() {
     const CommonState& state = commonState();
@@ -174,24 +173,23 @@ void printText(std::string_view text, bool addNewLine) {
 std::string lineInput(std::string_view prompt) {
     printText(prompt, false);
     const bool plain = onPlainText();
-    std::size_t capacity = maxLineInputLength;
+    // Every character from 32 up but the ExtendedKey lead, typed and rubbed
+    // out at the end only.
+    EditRules rules{32, 254, maxLineInputLength, false, false};
     if (!plain) {
         // The line stays within the grid, so no scroll moves it while it is edited.
         settleCursor();
         const TextGridState& grid = commonState().grid;
         const long long cells = static_cast<long long>(grid.rows - grid.row) * grid.columns + grid.columns - grid.column + 1;
-        capacity = std::min<std::size_t>(capacity, static_cast<std::size_t>(std::max(cells, 0LL)));
+        rules.maxLength = std::min<std::size_t>(rules.maxLength, static_cast<std::size_t>(std::max(cells, 0LL)));
     }
-    std::string typed;
+    EditLine typed;
     for (;;) {
         // An empty key text means no key will come (the headless script ran out).
         const std::string key = waitKey();
-        if (key.empty() || key[0] == enterKey) break;
-        if (key.size() != 1) continue;  // ExtendedKeys edit nothing
-        const auto character = static_cast<std::uint8_t>(key[0]);
-        if (key[0] == backspaceKey) {
-            if (typed.empty()) continue;
-            typed.pop_back();
+        if (key.empty() || key == keys::enter) break;
+        const EditOutcome outcome = editLine(typed, key, rules);
+        if (outcome == EditOutcome::removed) {
             if (plain) {
                 writeStandardOutput("\b \b");
                 continue;
@@ -202,13 +200,12 @@ std::string lineInput(std::string_view prompt) {
                 --grid.row;
             }
             paintCell(grid.row, grid.column, ' ');
-        } else if (character >= 32 && character != 255 && typed.size() < capacity) {
-            typed.push_back(key[0]);
+        } else if (outcome == EditOutcome::inserted) {
             if (plain) {
                 writeStandardOutput(key);
                 continue;
             }
-            printCharacter(character);
+            printCharacter(static_cast<std::uint8_t>(key[0]));
         }
         presentIfUnlocked();
     }
@@ -218,6 +215,6 @@ std::string lineInput(std::string_view prompt) {
         newLine();
         presentIfUnlocked();
     }
-    observe(typed, true, plain);
-    return typed;
+    observe(typed.text, true, plain);
+    return typed.text;
 }

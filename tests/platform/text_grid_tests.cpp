@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/common/line_editor.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
@@ -291,6 +293,66 @@ TEST(TextGridLineInput, EchoesOnStandardOutputBeforeAnyScreen) {
     EXPECT_EQ(typed, "ok");
     EXPECT_EQ(headlessPlainLines(), (std::vector<std::string>{"Name: ok"}));
     headlessReset();
+}
+
+// The editing core under the rules of its three editors: the command line
+// (" " to "~", cursor keys), the header editor (" " to "}", cursor keys and
+// Delete) and lineInput (every byte from 32 but 255, at the end only).
+TEST(LineEditor, EditsUnderEachEditorsRules) {
+    const EditRules command{32, 126, 6, true, false};
+    const EditRules header{32, 125, 6, true, true};
+    const EditRules typing{32, 254, 6, false, false};
+    const std::string left(keys::left), right(keys::right), home(keys::home), end(keys::end), del(keys::del);
+    struct Case {
+        const char* what;
+        const EditRules& rules;
+        std::vector<std::string> keys;
+        std::string text;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"insert at the cursor", command, {"a", "c", left, "b"}, "abc", 2},
+        {"Home and End", command, {"b", home, "a", end, "c"}, "abc", 3},
+        {"Right stops at the end", command, {"a", "b", home, right, right, right, "x"}, "abx", 3},
+        {"Left stops at the start", command, {"a", left, left, "x"}, "xa", 1},
+        {"Backspace in the middle", header, {"a", "b", "c", left, "\b"}, "ac", 1},
+        {"Backspace at the start", header, {"a", home, "\b"}, "a", 0},
+        {"Delete behind the cursor", header, {"a", "b", home, del}, "b", 0},
+        {"Delete at the end", header, {"a", del}, "a", 1},
+        {"Delete unknown to the command line", command, {"a", "b", home, del}, "ab", 0},
+        {"the limit", command, {"1", "2", "3", "4", "5", "6", "7", "\b", "8"}, "123458", 6},
+        {"the command line's last byte", command, {"}", "~", "\x7F"}, "}~", 2},
+        {"the header's last byte", header, {"}", "~", "\x80"}, "}", 1},
+        {"control characters and Tab", header, {"\x01", "\t", "\x1B", "\r", "a"}, "a", 1},
+        {"lineInput takes bytes up to 254", typing, {"\x80", "\xFE", "\xFF"}, "\x80\xFE", 2},
+        {"lineInput knows no cursor keys", typing, {"a", "b", left, home, del, "c", "\b"}, "ab", 2},
+    };
+    for (const Case& c : cases) {
+        EditLine line;
+        for (const std::string& key : c.keys) editLine(line, key, c.rules);
+        EXPECT_EQ(std::tie(line.text, line.cursor), std::tie(c.text, c.cursor)) << c.what;
+    }
+}
+
+// What each key reports, which decides whether an editor repaints.
+TEST(LineEditor, ReportsWhatAKeyDid) {
+    const EditRules rules{32, 126, 3, true, true};
+    EditLine line{"ab", 2};
+    const std::tuple<std::string_view, EditOutcome, std::string, int> steps[] = {
+        {keys::right, EditOutcome::none, "ab", 2},       {keys::del, EditOutcome::none, "ab", 2},
+        {keys::end, EditOutcome::moved, "ab", 2},        {"c", EditOutcome::inserted, "abc", 3},
+        {"d", EditOutcome::none, "abc", 3},              {keys::left, EditOutcome::moved, "abc", 2},
+        {keys::del, EditOutcome::removed, "ab", 2},      {keys::backspace, EditOutcome::removed, "a", 1},
+        {keys::home, EditOutcome::moved, "a", 0},        {keys::home, EditOutcome::moved, "a", 0},
+        {keys::left, EditOutcome::none, "a", 0},         {keys::backspace, EditOutcome::none, "a", 0},
+        {keys::up, EditOutcome::none, "a", 0},           {"", EditOutcome::none, "a", 0},
+    };
+    int step = 0;
+    for (const auto& [key, outcome, text, cursor] : steps) {
+        EXPECT_EQ(editLine(line, key, rules), outcome) << "step " << step;
+        EXPECT_EQ(std::tie(line.text, line.cursor), std::tie(text, cursor)) << "step " << step;
+        ++step;
+    }
 }
 
 }  // namespace
