@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     while (clockSeconds() < end) {
         for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
             echo("key" + byteValues(key));
-            if (key == std::string{extendedKeyLead, 'k'}) {
+            if (key == keys::closeButton) {
                 echo("closed");
                 return 0;
             }
