@@ -98,11 +98,11 @@ void repaint(const Editor& editor, int left, int top, int right, int bottom) {
     const int x = left + headerTextLeft;
     const int y0 = top + headerTextTop;
     drawText(nullptr, x, y0, editor.lines[0].text, editor.lines[0].colour);
-    drawText(nullptr, x, y0 + sourceRowHeight, editor.lines[1].text, editor.lines[1].colour);
+    drawText(nullptr, x, y0 + textLineHeight, editor.lines[1].text, editor.lines[1].colour);
     // A bar 2 pixels wide and 14 high over the left edge of the cursor's cell.
     const HeaderLine& line = editor.lines[editor.current];
     const int cursorX = x + 8 * line.cursor;
-    const int cursorY = y0 + sourceRowHeight * editor.current;
+    const int cursorY = y0 + textLineHeight * editor.current;
     drawBox(nullptr, cursorX, cursorY, cursorX + 1, cursorY + 13, line.colour);
     resetClip();
     unlockScreen();

@@ -106,8 +106,8 @@ void sourcePaneGestures(Manager& manager, const AreaRect& r) {
 
     // From below the first row's top edge to the last entry's row.
     if (m.prevButtons == 0 && (m.buttons == buttonLeft || m.buttons == buttonRight) && inBand &&
-        m.y > firstRowTop && m.y < firstRowTop + sourceRowHeight * (1 + garages + repositories + groups)) {
-        const int o = (m.y - firstRowTop) / sourceRowHeight;
+        m.y > firstRowTop && m.y < firstRowTop + textLineHeight * (1 + garages + repositories + groups)) {
+        const int o = (m.y - firstRowTop) / textLineHeight;
         const int pane = m.buttons == buttonLeft ? 0 : 1;
         if (o == 0)
             loadPane(manager, pane, gameFolderKind, 0);
@@ -119,8 +119,8 @@ void sourcePaneGestures(Manager& manager, const AreaRect& r) {
             loadPane(manager, pane, groupKind, o - garages - repositories);
         drawArea(manager, pane, -1);
     } else if (m.prevButtons == 0 && m.buttons == 0 && inBand) {
-        const int row = (m.y - firstRowTop) / sourceRowHeight;
-        if (row != (m.prevY - firstRowTop) / sourceRowHeight) drawArea(manager, sourcePaneArea, row);
+        const int row = (m.y - firstRowTop) / textLineHeight;
+        if (row != (m.prevY - firstRowTop) / textLineHeight) drawArea(manager, sourcePaneArea, row);
     }
 }
 

@@ -76,7 +76,7 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
         if (list.cars[i].selected != 0) ++selected;
     std::string countLine = std::to_string(count) + (count == 1 ? " car" : " cars");
     if (selected > 0) countLine += ", " + std::to_string(selected) + " selected";
-    drawText(nullptr, textLeft, r.top + headerTextTop + sourceRowHeight, countLine, countLineColour);
+    drawText(nullptr, textLeft, r.top + headerTextTop + textLineHeight, countLine, countLineColour);
 
     const int groove = r.top + headerHeight;
     drawLine(nullptr, r.left + 8, groove - 1, r.right - 8, groove - 1, darkBevel);
@@ -115,17 +115,17 @@ void drawSourcePane(const Manager& manager, const AreaRect& r, int hoverRow) {
     const int x = r.left + areaTextInset;
     // The hover box's rows count from the screen's top edge, which is also this area's.
     if (hoverRow >= 0 && hoverRow <= g + rc + n) {
-        const int top = areaTextInset + sourceRowHeight * hoverRow;
-        fillBox(nullptr, x, top, r.right - areaTextInset, top + sourceRowHeight - 1, hoverBoxColour);
+        const int top = areaTextInset + textLineHeight * hoverRow;
+        fillBox(nullptr, x, top, r.right - areaTextInset, top + textLineHeight - 1, hoverBoxColour);
     }
     int y = r.top + areaTextInset;
     drawText(nullptr, x, y, std::string("\x07 Stunts"), kindColour(gameFolderKind));
     for (int i = 1; i <= g && i <= maxGarages; ++i)
-        drawText(nullptr, x, y += sourceRowHeight, "\x7F " + s.garages[i].name, kindColour(garageKind));
+        drawText(nullptr, x, y += textLineHeight, "\x7F " + s.garages[i].name, kindColour(garageKind));
     for (int i = 1; i <= rc && i <= maxRepositories; ++i)
-        drawText(nullptr, x, y += sourceRowHeight, "@ " + s.repositories[i].name, kindColour(repositoryKind));
+        drawText(nullptr, x, y += textLineHeight, "@ " + s.repositories[i].name, kindColour(repositoryKind));
     for (int i = 1; i <= n && i <= maxGroups; ++i)
-        drawText(nullptr, x, y += sourceRowHeight, "\x07 " + s.groups[i].name, kindColour(groupKind));
+        drawText(nullptr, x, y += textLineHeight, "\x07 " + s.groups[i].name, kindColour(groupKind));
 }
 
 void drawMessageArea(const Manager& manager, const AreaRect& r) {
@@ -141,7 +141,7 @@ void drawMessageArea(const Manager& manager, const AreaRect& r) {
             break;
         }
         drawText(nullptr, x, y, rest.substr(0, split), messageTextColour);
-        y += sourceRowHeight;
+        y += textLineHeight;
         rest.remove_prefix(split + 2);
     }
 }

@@ -53,7 +53,7 @@ bool insideRect(const AreaRect& rect, int x, int y) {
 
 AreaRect promptBox(const AreaRect& messageArea) {
     return {messageArea.left + 16, messageArea.top + areaTextInset, messageArea.right - 16,
-            messageArea.top + areaTextInset + sourceRowHeight - 1};
+            messageArea.top + areaTextInset + textLineHeight - 1};
 }
 
 int listHeight(const AreaRect& pane) {
