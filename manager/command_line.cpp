@@ -207,9 +207,11 @@ void runCommandLine(Manager& manager, std::string_view line) {
 void commandPrompt(Manager& manager) {
     manager.messageLine.clear();
     drawArea(manager, messageArea, -1);
-    EditRules rules;  // " " to "~", the cursor keys, no Delete
-    rules.maxLength = static_cast<std::size_t>(std::max(commandLineLimit(screenWidth()), 0));
-    rules.cursorKeys = true;
+    // " " to "~", the cursor keys, no Delete.
+    const EditRules rules{.firstInsertable = 32,
+                          .lastInsertable = 126,
+                          .maxLength = static_cast<std::size_t>(std::max(commandLineLimit(screenWidth()), 0)),
+                          .cursorKeys = true};
     EditLine line;
     bool repaint = true;
     while (true) {

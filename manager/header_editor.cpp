@@ -24,7 +24,8 @@ struct Editor {
 };
 
 // " " to "}" only: "~" and the bytes from 128 up are not taken.
-constexpr EditRules headerRules{32, 125, headerTextLimit, true, true};
+constexpr EditRules headerRules{
+    .firstInsertable = 32, .lastInsertable = 125, .maxLength = headerTextLimit, .cursorKeys = true, .deleteKey = true};
 
 bool indexInTable(int index, int count) {
     return index >= 1 && index <= count;

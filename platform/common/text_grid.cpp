@@ -175,7 +175,7 @@ std::string lineInput(std::string_view prompt) {
     const bool plain = onPlainText();
     // Every character from 32 up but the ExtendedKey lead, typed and rubbed
     // out at the end only.
-    EditRules rules{32, 254, maxLineInputLength, false, false};
+    EditRules rules{.firstInsertable = 32, .lastInsertable = 254, .maxLength = maxLineInputLength};
     if (!plain) {
         // The line stays within the grid, so no scroll moves it while it is edited.
         settleCursor();
