@@ -10,6 +10,7 @@
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
 #include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/question.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"

@@ -9,6 +9,7 @@
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
 #include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/repository_fetch.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"

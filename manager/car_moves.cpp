@@ -5,7 +5,7 @@
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "platform/common/text_rules.h"
