@@ -171,11 +171,8 @@ int waitPaintJobDigit() {
 
 // Ctrl+F: renders the first selected car afresh with a typed paint job.
 void renderPaintJob(Manager& manager) {
-    int list = 0;
-    if (countSelected(manager, 0) == 0) {
-        if (countSelected(manager, 1) == 0) return;
-        list = 1;
-    }
+    const int list = listWithSelection(manager);
+    if (list < 0) return;
     const CarEntry& car = manager.carLists[list].cars[firstSelectedIn(manager.carLists[list])];
     const int paintJob = waitPaintJobDigit();
     if (ImageBuffer* icon = carIcon(manager, car, 0xFF, static_cast<std::int8_t>(paintJob))) destroyImage(icon);
