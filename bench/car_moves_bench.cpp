@@ -30,7 +30,7 @@
 #include "bench/side_by_side.h"
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/manager.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"

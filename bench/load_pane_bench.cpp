@@ -17,7 +17,7 @@
 
 #include "bench/side_by_side.h"
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "platform/common/folder_listing_names.h"
 #include "platform/platform.h"
 #include "tools/sample_cars.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/manager.h"
 #include "manager/screen_areas.h"
 #include "platform/headless/headless.h"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input_file.h"
-#include "manager/folder_scan.h"
+#include "manager/car_name.h"
+#include "manager/load_pane.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("CARFUZZ.RES", data, size);

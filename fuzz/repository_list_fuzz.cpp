@@ -14,8 +14,8 @@
 
 #include "fuzz/fuzz_input_file.h"
 #include "fuzz/fuzz_world.h"
-#include "manager/folder_scan.h"
 #include "manager/id_list.h"
+#include "manager/load_pane.h"
 #include "manager/repository_list.h"
 #include "platform/common/text_rules.h"
 #include "tools/sample_cars.h"

@@ -64,14 +64,6 @@ void noteNewAuthorFile(Manager& manager, CarEntry& written, const std::string& f
 
 }  // namespace
 
-std::string carFolder(const Manager& manager, int location) {
-    const Settings& settings = manager.settings;
-    if (location == gameFolderLocation) return settings.gameFolder;
-    if (location >= 1 && location <= settings.garageCount && location <= maxGarages)
-        return settings.garages[location].path;
-    return "";
-}
-
 std::optional<std::string_view> authorInLine(std::string_view line) {
     const std::string_view s = withoutBlanks(line);
     const std::size_t p = separatorOf(s);

@@ -9,9 +9,6 @@
 
 #include "manager/manager.h"
 
-// The folder of a local car: gameFolder for location 0, the path of garage n
-// for n in 1..garageCount, "" otherwise.
-std::string carFolder(const Manager& manager, int location);
 // Sets car.author from its ccfFile (the last author line wins); nothing for a
 // car without one, outside the local folders, or a file that cannot be read.
 void readCarAuthor(const Manager& manager, CarEntry& car);

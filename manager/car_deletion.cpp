@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "manager/car_guards.h"
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
 #include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/question.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
@@ -80,16 +82,7 @@ void deleteCars(Manager& manager, int pane, std::uint8_t force) {
 
     const PaneState& state = manager.panes[pane];
     const CarList& list = manager.carLists[pane];
-    if (force == 0 && state.kind == gameFolderKind) {
-        const std::string defaultCar = lowerCase(s.defaultCar);
-        for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
-            if (list.cars[i].selected == 0 || lowerCase(list.cars[i].id) != defaultCar) continue;
-            manager.messageLine = "Removing default car '" + upperCase(s.defaultCar) +
-                                  "' will break Stunts!\\nUse SHIFT to force.";
-            drawArea(manager, messageArea, -1);
-            return;
-        }
-    }
+    if (force == 0 && refused(manager, defaultCarRefusal(manager, pane, DefaultCarUse::removing))) return;
     const std::string folder = paneFolder(manager, pane);
     // The junk garage's folder under another entry is the junk garage too.
     const bool permanent = junk == 0 || (state.kind == garageKind && state.index == junk) ||

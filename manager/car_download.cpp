@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "manager/car_list.h"
+#include "manager/car_guards.h"
 #include "manager/car_moves.h"
 #include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/repository_fetch.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
@@ -17,27 +18,8 @@
 
 namespace {
 
-constexpr const char* overwriteMessage = "Some cars would be overwritten!\\nUse SHIFT to force";
-constexpr const char* overflowMessage = "This would overflow Stunts directory!\\nUse SHIFT to force";
 constexpr const char* zipPlaceholder = "$zipfile";
 constexpr const char* folderPlaceholder = "$targetdir";
-
-// The folder of a destination (kind, index): the game folder or a garage's
-// path; "" for a garage outside the table.
-std::string destinationFolder(const Manager& manager, int kind, int index) {
-    const Settings& s = manager.settings;
-    if (kind == gameFolderKind) return s.gameFolder;
-    if (index < 1 || index > s.garageCount || index > maxGarages) return "";
-    return s.garages[index].path;
-}
-
-// The lower-cased ids of the cars, each followed by "/".
-std::string idText(const CarList& list, bool selectedOnly) {
-    std::string text;
-    for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i)
-        if (!selectedOnly || list.cars[i].selected != 0) text += lowerCase(list.cars[i].id) + "/";
-    return text;
-}
 
 bool holdsResourceFile(const std::string& folder, const std::string& id) {
     const std::string wanted = "car" + lowerCase(id) + ".res";
@@ -195,7 +177,7 @@ InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int ki
     if (car.location >= 0 || car.location == notFoundLocation) return report;
     const std::optional<std::string> name = zipName(car.zipUrl);
     if (!name) return report;
-    const std::string folder = destinationFolder(manager, kind, index);
+    const std::string folder = carFolder(manager, folderListLocation(kind, index));
     if (folder.empty()) return report;
     // The archive is unpacked apart, so that only the car's own files reach the destination.
     const std::string scratch = makeScratchFolder(manager.configFolder);
@@ -245,25 +227,10 @@ void downloadCars(Manager& manager, std::uint8_t force) {
     const int source = 1 - destination;
     if (!isFolderPane(manager, destination)) return;
     const CarList& sourceList = manager.carLists[source];
-    const std::string sourceIds = idText(sourceList, true);
     const std::string destinationIds = idText(manager.carLists[destination], false);
-
-    if (force == 0) {
-        const CarList& destinationList = manager.carLists[destination];
-        for (int i = 1; i <= destinationList.count && i <= maxCarsPerList; ++i) {
-            if (sourceIds.find(lowerCase(destinationList.cars[i].id)) != std::string::npos) {
-                manager.messageLine = overwriteMessage;
-                showMessage(manager);
-                return;
-            }
-        }
-        if (manager.panes[destination].kind == gameFolderKind &&
-            destinationList.count + countSelected(manager, source) > maxGameFolderCars) {
-            manager.messageLine = overflowMessage;
-            showMessage(manager);
-            return;
-        }
-    }
+    if (force == 0 && (refused(manager, overwriteRefusal(manager, source, destination)) ||
+                       refused(manager, overflowRefusal(manager, source, destination))))
+        return;
 
     const int kind = manager.panes[destination].kind;
     const int index = manager.panes[destination].index;
@@ -281,8 +248,8 @@ void downloadCars(Manager& manager, std::uint8_t force) {
         if (refused.empty()) refused = installed.refused;
         loadPane(manager, destination, kind, index);
         drawArea(manager, destination, -1);
-        if (destinationIds.find(lowerCase(car.id)) != std::string::npos) ++overwritten;
-        const std::string folder = destinationFolder(manager, kind, index);
+        if (occursIn(car, destinationIds)) ++overwritten;
+        const std::string folder = carFolder(manager, folderListLocation(kind, index));
         if (!folder.empty() && holdsResourceFile(folder, car.id))
             ++downloaded;
         else

@@ -32,6 +32,11 @@ bool keyLess(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string tooManyCarsMessage(int totalCars) {
+    return "Only the first " + std::to_string(maxCarsPerList) + " of " + std::to_string(totalCars) +
+           " cars are listed";
+}
+
 std::uint16_t countSelected(const Manager& manager, int list) {
     const CarList& cars = manager.carLists[list & 1];
     std::uint16_t count = 0;

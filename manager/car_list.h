@@ -1,10 +1,16 @@
 // Operations on whole car lists and pane states: counting selections, the
-// sort with its fixed tie rule, and the record set-up helpers.
+// sort with its fixed tie rule, the record set-up helpers and the note for
+// more cars than a list holds.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "manager/manager.h"
+
+// The note for a list of more cars than it can hold: "Only the first 300 of "
+// the count of all of them " cars are listed".
+std::string tooManyCarsMessage(int totalCars);
 
 // The number of cars 1..count of list 0 or 1 whose selected flag is set.
 std::uint16_t countSelected(const Manager& manager, int list);

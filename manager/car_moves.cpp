@@ -4,8 +4,9 @@
 #include "manager/car_moves.h"
 
 #include "manager/car_author.h"
+#include "manager/car_guards.h"
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "platform/common/text_rules.h"
@@ -13,28 +14,7 @@
 
 namespace {
 
-constexpr const char* overwriteMessage = "Some cars would be overwritten!\\nUse SHIFT to force";
-constexpr const char* overflowMessage = "This would overflow Stunts directory!\\nUse SHIFT to force";
 constexpr const char* sameFolderMessage = "Source and destination are the same!";
-
-// Lower-case ids each followed by "/"; "/" never occurs in an id, so a
-// substring match never spans two entries.
-std::string idText(const CarList& list, bool selectedOnly) {
-    std::string text;
-    for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i)
-        if (!selectedOnly || list.cars[i].selected != 0) text += lowerCase(list.cars[i].id) + "/";
-    return text;
-}
-
-bool occursIn(const CarEntry& car, const std::string& text) {
-    return text.find(lowerCase(car.id)) != std::string::npos;
-}
-
-void refuse(Manager& manager, const char* message) {
-    manager.messageLine = message;
-    drawArea(manager, messageArea, -1);
-}
-
 
 void reloadAndRedrawPanes(Manager& manager) {
     for (int pane = 0; pane <= 1; ++pane)
@@ -49,11 +29,6 @@ bool namesCollide(const CarEntry& car, int count) {
         for (int g = f + 1; g <= count; ++g)
             if (equalsIgnoringCase(car.files[f], car.files[g])) return true;
     return false;
-}
-
-bool overflowsGameFolder(const Manager& manager, int destination, int source) {
-    return manager.panes[destination].kind == gameFolderKind &&
-           manager.carLists[destination].count + countSelected(manager, source) > maxGameFolderCars;
 }
 
 }  // namespace
@@ -117,28 +92,16 @@ void moveCars(Manager& manager, std::uint8_t force) {
     const int destination = destinationPane(manager);
     const int source = 1 - destination;
     const CarList& from = manager.carLists[source];
-    const std::string sourceIds = idText(from, true);
-    const bool forced = force != 0;
-
-    if (!forced) {
-        const CarList& to = manager.carLists[destination];
-        for (int i = 1; i <= to.count && i <= maxCarsPerList; ++i)
-            if (occursIn(to.cars[i], sourceIds)) return refuse(manager, overwriteMessage);
-        if (overflowsGameFolder(manager, destination, source)) return refuse(manager, overflowMessage);
-        if (manager.panes[source].kind == gameFolderKind) {
-            const std::string defaultCar = lowerCase(manager.settings.defaultCar);
-            for (int i = 1; i <= from.count && i <= maxCarsPerList; ++i) {
-                if (from.cars[i].selected == 0 || lowerCase(from.cars[i].id) != defaultCar) continue;
-                manager.messageLine = "Moving " + upperCase(manager.settings.defaultCar) +
-                                      " would break Stunts!\\nUse SHIFT to force";
-                drawArea(manager, messageArea, -1);
-                return;
-            }
-        }
-    }
+    if (force == 0 && (refused(manager, overwriteRefusal(manager, source, destination)) ||
+                       refused(manager, overflowRefusal(manager, source, destination)) ||
+                       refused(manager, defaultCarRefusal(manager, source, DefaultCarUse::moving))))
+        return;
     const std::string fromFolder = paneFolder(manager, source);
     const std::string toFolder = paneFolder(manager, destination);
-    if (fromFolder == toFolder) return refuse(manager, sameFolderMessage);
+    if (fromFolder == toFolder) {
+        refused(manager, sameFolderMessage);
+        return;
+    }
 
     std::vector<CarMove> cars;
     for (int i = 1; i <= from.count && i <= maxCarsPerList; ++i)
@@ -154,7 +117,7 @@ void moveGroupCars(Manager& manager, std::uint8_t force) {
     const int destination = destinationPane(manager);
     const int source = 1 - destination;
     std::string destinationIds = idText(manager.carLists[destination], false);
-    if (force == 0 && overflowsGameFolder(manager, destination, source)) return refuse(manager, overflowMessage);
+    if (force == 0 && refused(manager, overflowRefusal(manager, source, destination))) return;
 
     const std::string toFolder = paneFolder(manager, destination);
     const CarList& from = manager.carLists[source];

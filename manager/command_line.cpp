@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "manager/car_author.h"
-#include "manager/car_list.h"
 #include "manager/manager.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
@@ -48,9 +47,8 @@ void splitAtBlank(std::string_view text, std::string& head, std::string& rest) {
 
 // The list a filter works on: the first with a selected car, else the active one.
 int filterList(const Manager& manager) {
-    if (countSelected(manager, 0) > 0) return 0;
-    if (countSelected(manager, 1) > 0) return 1;
-    return manager.activePane;
+    const int list = listWithSelection(manager);
+    return list >= 0 ? list : manager.activePane;
 }
 
 const std::string& fieldValue(const CarEntry& car, std::string_view field) {
@@ -152,13 +150,8 @@ void applyFilter(Manager& manager, std::string_view pattern, std::string_view mo
 
 AuthorsWritten setSelectedAuthor(Manager& manager, std::string_view author) {
     AuthorsWritten outcome;
-    int list;
-    if (countSelected(manager, 0) > 0)
-        list = 0;
-    else if (countSelected(manager, 1) > 0)
-        list = 1;
-    else
-        return outcome;
+    const int list = listWithSelection(manager);
+    if (list < 0) return outcome;
     CarList& cars = manager.carLists[list];
     for (int i = 1; i <= cars.count; ++i) {
         if (!cars.cars[i].selected) continue;
@@ -185,7 +178,7 @@ void runCommandLine(Manager& manager, std::string_view line) {
     } else if (word == "setauthor") {
         if (command.rest.empty())
             manager.messageLine = "No author name given";
-        else if (countSelected(manager, 0) == 0 && countSelected(manager, 1) == 0)
+        else if (listWithSelection(manager) < 0)
             manager.messageLine = "No cars selected to change author name";
         else {
             const AuthorsWritten outcome = setSelectedAuthor(manager, command.rest);

@@ -1,5 +1,5 @@
-// loadPane's frame, the folder scan of the game folder and the garages, and
-// reading a car's display name from its resource file.
+// The folder scan of the game folder and the garages: car files told apart by
+// their names, each car's display name and author read from its files.
 #include "manager/folder_scan.h"
 
 #include <algorithm>
@@ -12,20 +12,12 @@
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
-#include "manager/id_list.h"
-#include "manager/repository_list.h"
+#include "manager/car_name.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
 
 namespace {
 
-// The game's resource-file layout: a 16-bit count at byte 4, then the 4-byte
-// names, the 32-bit offsets and the data area they count from.
-constexpr long long resourceCountOffset = 4;
-constexpr long long resourceNamesOffset = 6;
-constexpr int resourceNameSize = 4;
-constexpr int searchedNameCount = 8;  // only the first 8 names are searched for "gnam"
-constexpr std::size_t nameFieldSize = 40;
 // A resource file is read from its start once; only a "gnam" beyond these
 // bytes takes a second read. An author file is read whole in one read when it
 // fits, as every author file this program writes does.
@@ -106,35 +98,6 @@ private:
     std::array<int, slots> numbers_{};
 };
 
-std::uint32_t littleEndian32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-// The name in "gnam" by the layout's rule, from `readAt` (offset, destination,
-// count), which reads bytes past the end as zeros and fails before the start.
-template <typename ReadAt>
-std::string carNameFrom(ReadAt&& readAt) {
-    // The count and the first 8 names after it, in one read.
-    std::uint8_t header[2 + resourceNameSize * searchedNameCount] = {};
-    std::uint8_t offsetBytes[4] = {};
-    std::uint8_t data[nameFieldSize] = {};
-    if (!readAt(resourceCountOffset, header, sizeof header)) return "";
-    const long long n = static_cast<std::int16_t>(header[0] | header[1] << 8);
-    const std::string_view nameBytes(reinterpret_cast<const char*>(header + 2), sizeof header - 2);
-    const std::size_t found = nameBytes.find("gnam");
-    // A byte search: a "gnam" straddling two names counts in the slot it starts in.
-    const long long slot = found == std::string_view::npos ? 0 : static_cast<long long>(found / resourceNameSize);
-    const long long offsetsStart = resourceNamesOffset + resourceNameSize * n;
-    if (!readAt(offsetsStart + 4 * slot, offsetBytes, 4)) return "";
-    const long long dataStart = resourceNamesOffset + 8 * n;
-    if (!readAt(dataStart + littleEndian32(offsetBytes), data, sizeof data)) return "";
-    const void* zero = std::memchr(data, 0, sizeof data);
-    if (!zero) return "";
-    return std::string(reinterpret_cast<const char*>(data),
-                       static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data));
-}
-
 // The first bytes of a file of an open folder, read with one call into the
 // caller's buffer; bytes beyond them are read from the file only when asked for.
 class FolderFileStart {
@@ -207,11 +170,6 @@ void readNamesAndAuthors(const Manager& manager, Folder& folder, CarList& list) 
 
 }  // namespace
 
-std::string tooManyCarsMessage(int totalCars) {
-    return "Only the first " + std::to_string(maxCarsPerList) + " of " + std::to_string(totalCars) +
-           " cars are listed";
-}
-
 std::string carIdOfFile(std::string_view fileName) {
     const std::string n = lowerCase(fileName);
     std::size_t idStart = 0;
@@ -235,17 +193,6 @@ std::vector<std::string> carFilesInFolder(const std::string& folder, const std::
     for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry())
         if (!wanted.empty() && carIdOfFile(e) == wanted) names.push_back(e);
     return names;
-}
-
-std::string readCarName(std::string_view path) {
-    File file;
-    if (openFile(file, path, FileMode::binaryRead) != 0) return "";
-    // A position before the file's start has no bytes, so the read fails there.
-    std::string name = carNameFrom([&file](long long offset, std::uint8_t* destination, std::size_t count) {
-        return offset >= 0 && readBytes(file, offset, destination, count);
-    });
-    closeFile(file);
-    return name;
 }
 
 void scanCarFolder(Manager& manager, int pane, const std::string& folder, int location) {
@@ -318,52 +265,4 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
         if (!car.resFile.empty()) car.name = readCarName(folder + "\\" + car.resFile);
         if (!car.ccfFile.empty()) readCarAuthor(manager, car);
     }
-}
-
-void loadPane(Manager& manager, int pane, int kind, int index) {
-    pane &= 1;
-    const int code = kind & 0xFF;  // -1 arrives for the repository as well
-    const int entry = index & 0xFF;
-    Settings& settings = manager.settings;
-    PaneState& state = manager.panes[pane];
-    CarList& list = manager.carLists[pane];
-
-    switch (code) {
-    case gameFolderKind:
-        state = PaneState{gameFolderTitle, gameFolderKind, 0, 1};
-        scanCarFolder(manager, pane, settings.gameFolder, gameFolderLocation);
-        break;
-    case garageKind:
-        if (entry < 1 || entry > settings.garageCount || entry > maxGarages) return;
-        state = PaneState{settings.garages[entry].name, garageKind, static_cast<std::int16_t>(entry), 1};
-        scanCarFolder(manager, pane, settings.garages[entry].path, entry);
-        break;
-    case groupKind:
-        if (entry < 1 || entry > settings.groupCount || entry > maxGroups) return;
-        state = PaneState{settings.groups[entry].name, groupKind, static_cast<std::int16_t>(entry), 1};
-        loadIdList(manager, pane, settings.groups[entry].ids);
-        break;
-    case repositoryKind: {
-        // Only the table's bounds are checked here; callers pass existing entries.
-        if (entry < 1 || entry > maxRepositories) return;
-        const std::optional<RepositoryListFile> file = openRepositoryList(manager, entry);
-        if (!file) return;
-        state = PaneState{settings.repositories[entry].name, repositoryKind, static_cast<std::int16_t>(entry), 1};
-        if (file->form == RepositoryListForm::sectioned)
-            readRepositoryList(manager, pane, file->path, entry);
-        else
-            loadIdList(manager, pane, file->idText);
-        break;
-    }
-    default: return;
-    }
-
-    // A folder scan has read its authors already, relative to its folder.
-    const bool authorsRead = code == gameFolderKind || code == garageKind;
-    for (int i = 1; i <= list.count; ++i) {
-        CarEntry& car = list.cars[i];
-        car.selected = 0;
-        if (!car.ccfFile.empty() && !authorsRead) readCarAuthor(manager, car);
-    }
-    sortCarList(manager, pane, manager.sortById);
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "platform/common/text_rules.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "platform/common/line_editor.h"

@@ -11,7 +11,7 @@
 
 #include "manager/car_author.h"
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
+#include "manager/car_name.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"
 

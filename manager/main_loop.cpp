@@ -4,8 +4,8 @@
 #include "manager/car_author.h"
 #include "manager/car_list.h"
 #include "manager/command_line.h"
-#include "manager/folder_scan.h"
 #include "manager/icon_cache.h"
+#include "manager/load_pane.h"
 #include "manager/mouse.h"
 #include "manager/pending_actions.h"
 #include "manager/question.h"
@@ -158,11 +158,8 @@ int waitPaintJobDigit() {
 
 // Ctrl+F: renders the first selected car afresh with a typed paint job.
 void renderPaintJob(Manager& manager) {
-    int list = 0;
-    if (countSelected(manager, 0) == 0) {
-        if (countSelected(manager, 1) == 0) return;
-        list = 1;
-    }
+    const int list = listWithSelection(manager);
+    if (list < 0) return;
     const CarEntry& car = manager.carLists[list].cars[firstSelectedIn(manager.carLists[list])];
     const int paintJob = waitPaintJobDigit();
     if (ImageBuffer* icon = carIcon(manager, car, 0xFF, static_cast<std::int8_t>(paintJob))) destroyImage(icon);

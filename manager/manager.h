@@ -137,10 +137,18 @@ struct Manager {
     int exitStatus = 0;
 };
 
+// The first list (0, then 1) that holds a selected car; -1 when neither does.
+int listWithSelection(const Manager& manager);
 // The destination pane of an operation: car pane 1 when list 0 holds a
 // selected car, else car pane 0; the source is the other one.
 int destinationPane(const Manager& manager);
 int sourcePane(const Manager& manager);
-// gameFolder for a game-folder pane, else the path of the pane's garage.
+// The folder of a local car: gameFolder for location 0, the path of garage n
+// for n in 1..garageCount, "" otherwise.
+std::string carFolder(const Manager& manager, int location);
+// The location of the folder list (kind, index): the game folder for kind 0,
+// else garage `index` (notFoundLocation for an index below 1).
+int folderListLocation(int kind, int index);
+// The folder a game-folder or garage pane shows (carFolder of its location), "" for others.
 std::string paneFolder(const Manager& manager, int pane);
 bool isFolderPane(const Manager& manager, int pane);

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
 #include "manager/header_editor.h"
+#include "manager/load_pane.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
 #include "platform/common/text_rules.h"

@@ -1,4 +1,5 @@
-// Which car pane an operation acts on, and the folder a car pane shows.
+// Which car pane an operation acts on, and the folder a car pane or a car's
+// location stands for.
 #include "manager/manager.h"
 
 namespace {
@@ -11,21 +12,37 @@ bool listHasSelection(const CarList& list) {
 
 }  // namespace
 
+int listWithSelection(const Manager& manager) {
+    for (int list = 0; list <= 1; ++list)
+        if (listHasSelection(manager.carLists[list])) return list;
+    return -1;
+}
+
 int destinationPane(const Manager& manager) {
-    return listHasSelection(manager.carLists[0]) ? 1 : 0;
+    return listWithSelection(manager) == 0 ? 1 : 0;
 }
 
 int sourcePane(const Manager& manager) {
     return 1 - destinationPane(manager);
 }
 
+std::string carFolder(const Manager& manager, int location) {
+    const Settings& settings = manager.settings;
+    if (location == gameFolderLocation) return settings.gameFolder;
+    if (location >= 1 && location <= settings.garageCount && location <= maxGarages)
+        return settings.garages[location].path;
+    return "";
+}
+
+int folderListLocation(int kind, int index) {
+    if (kind == gameFolderKind) return gameFolderLocation;
+    return index >= 1 ? index : notFoundLocation;
+}
+
 std::string paneFolder(const Manager& manager, int pane) {
     const PaneState& state = manager.panes[pane];
-    if (state.kind == gameFolderKind) return manager.settings.gameFolder;
-    if (state.kind == garageKind && state.index >= 1 && state.index <= manager.settings.garageCount &&
-        state.index <= maxGarages)
-        return manager.settings.garages[state.index].path;
-    return "";
+    if (!isFolderPane(manager, pane)) return "";
+    return carFolder(manager, folderListLocation(state.kind, state.index));
 }
 
 bool isFolderPane(const Manager& manager, int pane) {

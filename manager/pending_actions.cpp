@@ -8,8 +8,8 @@
 #include "manager/car_download.h"
 #include "manager/car_list.h"
 #include "manager/car_moves.h"
-#include "manager/folder_scan.h"
 #include "manager/group_membership.h"
+#include "manager/load_pane.h"
 #include "manager/question.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"
@@ -63,15 +63,8 @@ void groupDrop(Manager& manager) {
     drawArea(manager, sourcePaneArea, -1);
 }
 
-// The first car pane whose list has a selected car, -1 for none.
-int paneWithSelection(const Manager& manager) {
-    if (countSelected(manager, 0) != 0) return 0;
-    if (countSelected(manager, 1) != 0) return 1;
-    return -1;
-}
-
 void deleteSelected(Manager& manager) {
-    const int pane = paneWithSelection(manager);
+    const int pane = listWithSelection(manager);
     if (pane < 0) return;
     if (isFolderPane(manager, pane)) {
         const bool shift = keyHeld(scanLeftShift) || keyHeld(scanRightShift);
@@ -82,7 +75,7 @@ void deleteSelected(Manager& manager) {
 }
 
 void selectAll(Manager& manager) {
-    int pane = paneWithSelection(manager);
+    int pane = listWithSelection(manager);
     if (pane < 0) pane = manager.activePane;
     CarList& list = manager.carLists[pane];
     const int count = list.count < maxCarsPerList ? list.count : maxCarsPerList;

@@ -3,7 +3,6 @@
 #include "manager/repository_list.h"
 
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
 #include "manager/repository_fetch.h"
 #include "platform/common/text_rules.h"
 #include "platform/platform.h"

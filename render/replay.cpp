@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "platform/common/resource_file.h"
 #include "platform/common/text_rules.h"
 #include "render/pipeline.h"
 #include "render/track.h"
@@ -50,16 +51,6 @@ bool safeCarId(std::string_view id) {
 
 // The last frame of a frame file of the given size, (size - 3) div 1120.
 long long lastFrameOf(long long size) { return (size - 3) / frameRecordSize; }
-
-std::int32_t signed32(const std::uint8_t* b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                                     (static_cast<std::uint32_t>(b[2]) << 16) |
-                                     (static_cast<std::uint32_t>(b[3]) << 24));
-}
-
-std::int16_t signed16(const std::uint8_t* b) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
-}
 
 std::string twoDigits(std::int32_t value) {
     return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
@@ -167,12 +158,12 @@ void readReplayFrame(Renderer& r, ReplayViewer& viewer) {
         if (!object) continue;
         std::uint8_t record[frameRecordSize] = {};
         if (!readFrameRecord(viewer.playerTable[k], viewer.currentFrame, record)) continue;
-        object->x = signed32(record + recordX) / frameUnit - 1;
-        object->z = signed32(record + recordZ) / frameUnit;
-        object->y = signed32(record + recordY) / frameUnit - 1;
-        object->yaw = signed16(record + recordYaw) * angleFactor - yawOffset;
-        object->pitch = signed16(record + recordPitch) * angleFactor;
-        object->roll = signed16(record + recordRoll) * angleFactor;
+        object->x = readSigned32(record + recordX) / frameUnit - 1;
+        object->z = readSigned32(record + recordZ) / frameUnit;
+        object->y = readSigned32(record + recordY) / frameUnit - 1;
+        object->yaw = readSigned16(record + recordYaw) * angleFactor - yawOffset;
+        object->pitch = readSigned16(record + recordPitch) * angleFactor;
+        object->roll = readSigned16(record + recordRoll) * angleFactor;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/resource_file.h"
 #include "platform/common/text_rules.h"
 #include "render/pipeline.h"
 
@@ -28,11 +29,6 @@ struct Reader {
 std::size_t largestResource(int vertexCount, int recordCount, int paintJobCount) {
     return 4 + 6 * static_cast<std::size_t>(vertexCount) + 8 * static_cast<std::size_t>(recordCount) +
            static_cast<std::size_t>(recordCount) * (2 + static_cast<std::size_t>(paintJobCount) + 10);
-}
-
-std::uint32_t littleEndian32(const std::uint8_t* b) {
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 // A car shape file is read whole with one call when it is no larger than
@@ -175,28 +171,29 @@ void loadCarShape(Renderer& r, std::string_view path, std::int8_t paintJob) {
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return;
     ShapeFileBytes bytes(file);
+    // Bytes past the end read 0 and a failed read leaves zeros: every read counts as made.
     auto readAt = [&bytes](long long offset, std::uint8_t* destination, std::size_t count) {
         bytes.read(offset, destination, count);
+        return true;
     };
     std::uint8_t countBytes[2] = {0, 0};
-    readAt(4, countBytes, 2);
-    // Signed, as the resource layout has it: a count of 0x8000 or more is
-    // negative and names no resource.
-    const int n = static_cast<std::int16_t>(static_cast<std::uint16_t>(countBytes[0] | (countBytes[1] << 8)));
+    readAt(resourceCountOffset, countBytes, 2);
+    // A count of 0x8000 or more is negative and names no resource.
+    const ResourceDirectory directory = resourceDirectory(countBytes);
+    const int n = static_cast<int>(directory.count);
     if (n <= 0) {
         closeFile(file);
         return;
     }
-    std::vector<std::uint8_t> names(4 * static_cast<std::size_t>(n));
-    readAt(6, names.data(), names.size());
+    std::vector<std::uint8_t> names(resourceNameSize * static_cast<std::size_t>(n));
+    readAt(directory.namePosition(0), names.data(), names.size());
     for (int i = 1; i <= n; ++i) {
-        const std::uint8_t* name = &names[4 * static_cast<std::size_t>(i - 1)];
+        const std::uint8_t* name = &names[resourceNameSize * static_cast<std::size_t>(i - 1)];
         bool match = true;
-        for (int k = 0; k < 4; ++k) match = match && name[k] == static_cast<std::uint8_t>(carResourceName[k]);
+        for (int k = 0; k < resourceNameSize; ++k)
+            match = match && name[k] == static_cast<std::uint8_t>(carResourceName[k]);
         if (!match) continue;
-        std::uint8_t offsetBytes[4] = {0, 0, 0, 0};
-        readAt(6LL + 4LL * n + 4LL * (i - 1), offsetBytes, 4);
-        decodeShapeAt(r, readAt, 6LL + 8LL * n + littleEndian32(offsetBytes), paintJob);
+        decodeShapeAt(r, readAt, *resourceDataStart(directory, i - 1, readAt), paintJob);
         break;
     }
     closeFile(file);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/common/resource_file.h"
 #include "platform/common/text_rules.h"
 #include "render/pipeline.h"
 
@@ -12,13 +13,6 @@ namespace {
 constexpr double cellSpacing = 2;  // cell centres lie 2 units apart
 constexpr double slopeFactor = 0.44;
 constexpr std::int16_t recolourFirst = 19, recolourLast = 21;
-
-std::uint32_t read32(File& file, long long offset) {
-    std::uint8_t b[4] = {0, 0, 0, 0};
-    readBytes(file, offset, b, 4);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
 
 // A shape whose records lie within the pools' arrays (the loaders keep them so;
 // this guards shapes that callers wrote into the table themselves).
@@ -133,14 +127,17 @@ void loadAllShapes(Renderer& r, std::string_view path, std::int8_t paintJob) {
     if (!fileExists(path)) return;
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return;
+    // A failed read leaves zeros, read as such.
+    const auto readAt = [&file](long long offset, std::uint8_t* destination, std::size_t count) {
+        readBytes(file, offset, destination, count);
+        return true;
+    };
     std::uint8_t countBytes[2] = {0, 0};
-    readBytes(file, 4, countBytes, 2);
-    const int n = static_cast<std::int16_t>(static_cast<std::uint16_t>(countBytes[0] | (countBytes[1] << 8)));
-    const int taken = std::min(n, resourceTableCapacity);
-    for (int i = 1; i <= taken; ++i) {
-        const long long start = 6LL + 8LL * n + read32(file, 6LL + 4LL * n + 4LL * (i - 1));
-        if (!decodeShapeResource(r, file, start, paintJob)) break;
-    }
+    readAt(resourceCountOffset, countBytes, 2);
+    const ResourceDirectory directory = resourceDirectory(countBytes);
+    const int taken = std::min(static_cast<int>(directory.count), resourceTableCapacity);
+    for (int i = 1; i <= taken; ++i)
+        if (!decodeShapeResource(r, file, *resourceDataStart(directory, i - 1, readAt), paintJob)) break;
     closeFile(file);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "car_operations_fixture.h"
+#include "manager/car_guards.h"
 #include "platform/platform.h"
 
 namespace {
@@ -562,3 +563,101 @@ TEST_F(GroupMoves, FailedCopiesFollowTheSkippedCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of cars with these ids, those marked with a leading "*" selected.
+void fillList(Manager& m, int list, std::initializer_list<std::string> ids) {
+    CarList& cars = m.carLists[list];
+    cars.count = 0;
+    for (const std::string& id : ids) {
+        CarEntry& car = cars.cars[++cars.count];
+        car.selected = id.front() == '*' ? 0xFF : 0;
+        car.id = id.front() == '*' ? id.substr(1) : id;
+    }
+}
+
+void fillNumbered(Manager& m, int list, int count) {
+    CarList& cars = m.carLists[list];
+    cars.count = static_cast<std::int16_t>(count);
+    for (int i = 1; i <= count; ++i) cars.cars[i].id = "n" + std::to_string(i);
+}
+
+}  // namespace
+
+// The guards that moves, downloads and deletions share, on lists made in memory.
+TEST(CarGuards, EachGuardAndItsRefusal) {
+    Manager m;
+    m.panes[0].kind = garageKind;
+    m.panes[1].kind = gameFolderKind;
+    fillList(m, 0, {"*abcd", "efgh"});
+    fillList(m, 1, {"ABCD", "wxyz"});
+    EXPECT_EQ(overwriteRefusal(m, 0, 1), overwriteMessage) << "ids match in any letter case";
+    fillList(m, 0, {"abcd", "*efgh"});
+    EXPECT_EQ(overwriteRefusal(m, 0, 1), "") << "an unselected car overwrites nothing";
+
+    fillNumbered(m, 1, 30);
+    fillList(m, 0, {"*a1", "*a2", "a3"});
+    EXPECT_EQ(overflowRefusal(m, 0, 1), "") << "30 + 2 fit";
+    fillList(m, 0, {"*a1", "*a2", "*a3"});
+    EXPECT_EQ(overflowRefusal(m, 0, 1), overflowMessage);
+    m.panes[1].kind = garageKind;
+    EXPECT_EQ(overflowRefusal(m, 0, 1), "") << "a garage holds any number";
+
+    m.settings.defaultCar = "Coun";
+    m.panes[0].kind = gameFolderKind;
+    fillList(m, 0, {"abcd", "*COUN"});
+    EXPECT_EQ(defaultCarRefusal(m, 0, DefaultCarUse::moving), "Moving COUN would break Stunts!\\nUse SHIFT to force");
+    EXPECT_EQ(defaultCarRefusal(m, 0, DefaultCarUse::removing),
+              "Removing default car 'COUN' will break Stunts!\\nUse SHIFT to force.");
+    fillList(m, 0, {"*abcd", "coun"});
+    EXPECT_EQ(defaultCarRefusal(m, 0, DefaultCarUse::moving), "") << "the default car is not selected";
+    fillList(m, 0, {"*coun"});
+    m.panes[0].kind = garageKind;
+    EXPECT_EQ(defaultCarRefusal(m, 0, DefaultCarUse::removing), "") << "only the game folder needs it";
+
+    m.messageLine = "before";
+    EXPECT_FALSE(refused(m, ""));
+    EXPECT_EQ(m.messageLine, "before");
+    EXPECT_TRUE(refused(m, overflowMessage));
+    EXPECT_EQ(m.messageLine, overflowMessage);
+}
+
+// The folder of a car's location and of a pane, and which list holds a selection.
+TEST(PaneFolders, LocationsPanesAndSelections) {
+    Manager m;
+    m.settings.gameFolder = "C:\\STUNTS";
+    m.settings.garageCount = 2;
+    m.settings.garages[1].path = "D:\\ONE";
+    m.settings.garages[2].path = "D:\\TWO";
+    m.settings.garages[3].path = "D:\\UNLISTED";
+    const struct {
+        int location;
+        const char* folder;
+    } locations[] = {{gameFolderLocation, "C:\\STUNTS"}, {1, "D:\\ONE"}, {2, "D:\\TWO"}, {3, ""}, {-1, ""},
+                     {notFoundLocation, ""}};
+    for (const auto& c : locations) EXPECT_EQ(carFolder(m, c.location), c.folder) << c.location;
+
+    const struct {
+        std::uint8_t kind;
+        std::int16_t index;
+        const char* folder;
+    } panes[] = {{gameFolderKind, 5, "C:\\STUNTS"}, {garageKind, 2, "D:\\TWO"}, {garageKind, 0, ""},
+                 {garageKind, 3, ""},              {groupKind, 1, ""},         {repositoryKind, 1, ""}};
+    for (const auto& c : panes) {
+        m.panes[1].kind = c.kind;
+        m.panes[1].index = c.index;
+        EXPECT_EQ(paneFolder(m, 1), c.folder) << int{c.kind} << " " << c.index;
+    }
+
+    fillList(m, 0, {"abcd"});
+    fillList(m, 1, {"efgh"});
+    EXPECT_EQ(listWithSelection(m), -1);
+    EXPECT_EQ(destinationPane(m), 0);
+    fillList(m, 1, {"*efgh"});
+    EXPECT_EQ(listWithSelection(m), 1);
+    EXPECT_EQ(destinationPane(m), 0);
+    fillList(m, 0, {"abcd", "*ijkl"});
+    EXPECT_EQ(listWithSelection(m), 0);
+    EXPECT_EQ(destinationPane(m), 1);
+}

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/manager.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

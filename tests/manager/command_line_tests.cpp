@@ -10,7 +10,7 @@
 
 #include "manager/car_list.h"
 #include "manager/command_line.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/manager.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

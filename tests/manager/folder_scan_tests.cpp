@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "manager/car_author.h"
-#include "manager/folder_scan.h"
+#include "manager/car_name.h"
+#include "manager/load_pane.h"
 #include "manager/settings.h"
 #include "platform/common/text_rules.h"
 #include "platform/headless/headless.h"

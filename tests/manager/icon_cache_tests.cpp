@@ -11,8 +11,8 @@
 
 #include "tests/win32/argument_recorder.h"
 #include "image/tga.h"
-#include "manager/folder_scan.h"
 #include "manager/icon_cache.h"
+#include "manager/load_pane.h"
 #include "manager/manager.h"
 #include "platform/common/text_rules.h"
 #include "platform/headless/headless.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/folder_scan.h"
 #include "manager/id_list.h"
+#include "manager/load_pane.h"
 #include "tools/sample_cars.h"
 
 namespace {

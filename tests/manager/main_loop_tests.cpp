@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "manager/car_list.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/main_loop.h"
 #include "manager/screen_areas.h"
 #include "manager/screen_geometry.h"

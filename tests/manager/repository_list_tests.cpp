@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "car_operations_fixture.h"
-#include "manager/folder_scan.h"
+#include "manager/load_pane.h"
 #include "manager/repository_fetch.h"
 #include "manager/repository_list.h"
 #include "tools/local_http_server.h"

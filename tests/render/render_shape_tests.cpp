@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/common/resource_file.h"
 #include "render_test_helpers.h"
 
 using namespace rendertest;
@@ -33,6 +34,65 @@ ShapeModel model(int paintJobs, std::vector<ShapeVertex> vertices, std::vector<S
 const std::vector<ShapeVertex> sixVertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
 
 }  // namespace
+
+// The fields the game's files hold, each byte in its place.
+TEST(ResourceFile, LittleEndianFields) {
+    const std::uint8_t bytes[4] = {0x34, 0x12, 0xCD, 0xAB};
+    const std::uint8_t high[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(read16(bytes), 0x1234);
+    EXPECT_EQ(readSigned16(bytes), 0x1234);
+    EXPECT_EQ(read16(high), 0xFFFF);
+    EXPECT_EQ(readSigned16(high), -1);
+    EXPECT_EQ(read32(bytes), 0xABCD1234u);
+    EXPECT_EQ(read32(high), 0xFFFFFFFFu);
+    EXPECT_EQ(readSigned32(high), -1);
+    EXPECT_EQ(readSigned32(bytes), static_cast<std::int32_t>(0xABCD1234u));
+}
+
+// The directory read back from the writer's files: every name where its slot
+// says and every resource's data where its offset leads.
+TEST(ResourceFile, DirectoryFindsWhatTheWriterWrote) {
+    const std::vector<std::vector<Resource>> files = {
+        {{"car1", {1, 2, 3}}},
+        {{"gnam", {}}, {"simd", std::vector<std::uint8_t>(300, 9)}, {"car1", {7}}},
+        std::vector<Resource>(40, Resource{"abcd", {5, 6}}),
+    };
+    for (const std::vector<Resource>& resources : files) {
+        const Bytes file = encodeResourceFile(resources);
+        const auto readAt = [&file](long long at, std::uint8_t* destination, std::size_t count) {
+            if (at < 0 || static_cast<std::size_t>(at) + count > file.size()) return false;
+            std::copy_n(file.begin() + at, count, destination);
+            return true;
+        };
+        const ResourceDirectory directory = resourceDirectory(&file[resourceCountOffset]);
+        ASSERT_EQ(directory.count, static_cast<long long>(resources.size()));
+        std::size_t expectedStart = 6 + 8 * resources.size();
+        for (std::size_t slot = 0; slot < resources.size(); ++slot) {
+            const auto at = static_cast<std::size_t>(directory.namePosition(static_cast<long long>(slot)));
+            EXPECT_EQ(std::string(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                  file.begin() + static_cast<std::ptrdiff_t>(at + resourceNameSize)),
+                      resources[slot].name);
+            const std::optional<long long> start =
+                resourceDataStart(directory, static_cast<long long>(slot), readAt);
+            ASSERT_TRUE(start.has_value());
+            EXPECT_EQ(*start, static_cast<long long>(expectedStart)) << slot;
+            expectedStart += resources[slot].data.size();
+        }
+        // An offset beyond the file cannot be read: no position.
+        EXPECT_FALSE(resourceDataStart(directory, directory.count + 1000, readAt).has_value());
+    }
+}
+
+// A count of 0x8000 or more is negative, and the positions follow from it.
+TEST(ResourceFile, NegativeCountGivesPositionsBelowTheNames) {
+    const std::uint8_t count[2] = {0xFF, 0xFF};
+    const ResourceDirectory directory = resourceDirectory(count);
+    EXPECT_EQ(directory.count, -1);
+    EXPECT_EQ(directory.namePosition(1), 10);
+    EXPECT_EQ(directory.offsetPosition(0), 2);
+    EXPECT_EQ(directory.dataPosition(0), -2);
+    EXPECT_EQ(directory.dataPosition(0xFFFFFFFFu), 0xFFFFFFFFLL - 2);
+}
 
 // The format written byte by byte: second value the height, third the depth,
 // 8 x P bytes skipped, the record's bytes in order.
