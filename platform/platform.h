@@ -287,6 +287,13 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
 
 // ---------------------------------------------------------------- test hooks
 
+// A module's reset of its own state (tables, caches, the last outcome), which
+// the test backend's reset (headlessReset) runs with the others in the order
+// they were added. Always true, so that a module can add it in an initializer.
+using StateReset = void (*)();
+bool addStateReset(StateReset reset);
+
+
 // Makes the k-th copyFile, or the k-th file of moveFiles, from now fail half-way
 // (1 the next one), 0 to disarm.
 void failCopyNumber(int k);
