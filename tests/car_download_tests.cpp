@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "manager/folder_scan.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
+#include "tools/current_folder.h"
 #include "tools/local_http_server.h"
 #include "tools/zip_writer.h"
 
@@ -493,8 +495,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     // its absolute path); the test's current folder is restored afterwards.
     const fs::path here = w.temp.folder("cwd");
     const fs::path marker = w.temp.root() / "marker";
-    const fs::path previous = fs::current_path();
-    fs::current_path(here);
+    std::optional<CurrentFolder> inHere(std::in_place, here);
 
     // A garage whose path holds quotes, blanks and shell syntax.
     const fs::path awkward = w.temp.folder("my 'garage' & $(touch marker) `id` \"co\"; |x");
@@ -511,7 +512,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     downloadCars(m, 0);
     const std::string message = m.messageLine;
     const std::vector<std::string> stray = folderNames(here);
-    fs::current_path(previous);
+    inHere.reset();
 
     EXPECT_EQ(message, "1 cars downloaded. 3 failed");
     EXPECT_TRUE(hasCarFiles(awkward, "abcd"));
@@ -539,14 +540,13 @@ TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
 #ifndef _WIN32  // POSIX backend only: a template that runs /bin/sh
 TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
     const fs::path here = w.temp.folder("cwd");
-    const fs::path previous = fs::current_path();
-    fs::current_path(here);
+    std::optional<CurrentFolder> inHere(std::in_place, here);
     m.settings.unzipCommand = "sh -c \"unzip -qq -o $zipfile -d $targetdir\"";
     offer({{"abcd", "Nested", "$(>marker)`>marker2`;>marker3.zip"}});
     loadPane(m, 1, garageKind, 1);
     downloadCars(m, 0);
     const std::vector<std::string> stray = folderNames(here);
-    fs::current_path(previous);
+    inHere.reset();
 
     EXPECT_TRUE(stray.empty());
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));
