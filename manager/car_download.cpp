@@ -196,8 +196,12 @@ InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int ki
     if (scratch.empty()) return report;
 
     const std::string archive = manager.configFolder + archivePrefix + archiveFileName(*name);
-    // An archive left by an earlier run must not be unpacked when this fetch fails.
-    deleteFile(archive);
+    // An archive left by an earlier run must not be unpacked when this fetch
+    // fails: one that cannot be deleted fails the car.
+    if (fileExists(archive) && deleteFile(archive) != 0) {
+        (void)removeFolderTree(scratch);  // empty: it was just made
+        return report;
+    }
     fetchUrl(car.zipUrl, archive);
 
     manager.messageLine.clear();
@@ -206,13 +210,13 @@ InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int ki
     if (!trimBlanks(manager.settings.unzipCommand).empty() &&
         extractorCommand(manager.settings.unzipCommand, archive, scratch, command)) {
         File output;
-        openCommand(output, command);
+        (void)openCommand(output, command);  // one that cannot start reads as ended, leaving nothing
         while (!endOfFile(output)) appendOutputLine(manager.messageLine, lineLength, readLine(output));
         closeFile(output);
     }
-    deleteFile(archive);
+    (void)deleteFile(archive);  // one left behind is deleted before the next fetch of its name
     placeCar(report, car, scratch, folder, force != 0);
-    removeFolderTree(scratch);
+    (void)removeFolderTree(scratch);  // one left behind only takes one of the scratch names
 
     if (!manager.messageLine.empty()) {
         showMessage(manager);

@@ -10,23 +10,27 @@
 
 namespace {
 
-const char* const unpackedShape = ".\\temp.3sh";
-
 // Runs the configured unpacker on a packed shape; true when it left the
 // unpacked file. Each value is passed as one quoted argument.
-bool unpackShape(const std::string& unpackCommand, const std::string& shapePath) {
+bool unpackShape(const std::string& unpackCommand, const std::string& shapePath, const std::string& unpackedShape) {
     std::string shapeArgument, outputArgument;
     if (!commandArgument(shapePath, true, shapeArgument) || !commandArgument(unpackedShape, true, outputArgument))
         return false;
-    deleteFile(unpackedShape);  // a file left by an earlier run must not pass for this car's
+    // A file left by an earlier run must not pass for this car's.
+    if (fileExists(unpackedShape) && deleteFile(unpackedShape) != 0) return false;
     File command;
-    openCommand(command, unpackCommand + " " + shapeArgument + " " + outputArgument);
+    // A command that cannot start reads as ended, and leaves no file.
+    (void)openCommand(command, unpackCommand + " " + shapeArgument + " " + outputArgument);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
     return fileExists(unpackedShape);
 }
 
 }  // namespace
+
+std::string unpackedShapePath(const Manager& manager) {
+    return manager.configFolder + "temp" + std::to_string(processId()) + ".3sh";
+}
 
 std::string iconFilePath(const Manager& manager, const std::string& id) {
     return manager.dataFolder + "icons\\" + lowerCase(id) + ".tga";
@@ -67,9 +71,10 @@ ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, 
         if (force != 0) manager.failedUnpacks.erase(shapePath);
         else if (manager.failedUnpacks.contains(shapePath)) return nullptr;
         ImageBuffer* image = nullptr;
-        if (unpackShape(manager.settings.stunpackCommand, shapePath)) {
+        const std::string unpackedShape = unpackedShapePath(manager);
+        if (unpackShape(manager.settings.stunpackCommand, shapePath, unpackedShape)) {
             image = renderCarIcon(unpackedShape, paintJob, manager.dataFolder, shapeLoaded);
-            deleteFile(unpackedShape);
+            (void)deleteFile(unpackedShape);  // one left behind is deleted before the next unpack
         }
         if (!shapeLoaded) {
             destroyImage(image);

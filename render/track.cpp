@@ -15,7 +15,7 @@ constexpr std::int16_t recolourFirst = 19, recolourLast = 21;
 
 std::uint32_t read32(File& file, long long offset) {
     std::uint8_t b[4] = {0, 0, 0, 0};
-    readBytes(file, offset, b, 4);
+    (void)readBytes(file, offset, b, 4);  // a read error leaves zeros, read as bytes past the end
     return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
@@ -134,7 +134,7 @@ void loadAllShapes(Renderer& r, std::string_view path, std::int8_t paintJob) {
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return;
     std::uint8_t countBytes[2] = {0, 0};
-    readBytes(file, 4, countBytes, 2);
+    (void)readBytes(file, 4, countBytes, 2);  // a read error leaves zeros, read as bytes past the end
     const int n = static_cast<std::int16_t>(static_cast<std::uint16_t>(countBytes[0] | (countBytes[1] << 8)));
     const int taken = std::min(n, resourceTableCapacity);
     for (int i = 1; i <= taken; ++i) {
@@ -203,9 +203,10 @@ TrackGrids readTrackGrids(std::string_view path) {
     TrackGrids grids;
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return grids;
-    readBytes(file, 0, grids.pieceGrid.data(), trackGridBytes);
+    // A read error leaves zeros, read as bytes past the end (an empty track).
+    (void)readBytes(file, 0, grids.pieceGrid.data(), trackGridBytes);
     std::array<std::uint8_t, trackGridBytes> stored{};
-    readBytes(file, terrainGridOffset, stored.data(), trackGridBytes);
+    (void)readBytes(file, terrainGridOffset, stored.data(), trackGridBytes);
     closeFile(file);
     // The terrain rows are stored last row first.
     for (int k = 0; k < trackCells; ++k)

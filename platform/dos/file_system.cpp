@@ -140,6 +140,9 @@ std::string environmentVariable(std::string_view name) {
 // DOS has no home folder: `newgarage` without a folder takes the program's.
 std::string homeFolder() { return programFolder(); }
 
+// DOS runs one program at a time.
+unsigned long processId() { return 1; }
+
 bool sameFile(std::string_view a, std::string_view b) {
     // The canonical forms of two existing entries, drive roots included.
     const auto existing = [](std::string_view path) -> std::optional<std::string> {
