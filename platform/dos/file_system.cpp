@@ -80,7 +80,7 @@ int copyFile(std::string_view source, std::string_view target) {
     closeHandle(out);
     good = good && replaceFile(temporary, *to) == 0;
     if (!good) {
-        deleteFile(temporary);
+        (void)deleteFile(temporary);
         return 1;
     }
     return 0;
