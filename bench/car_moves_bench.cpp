@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -134,7 +135,7 @@ bool plainCopyAndDelete(const std::string& from, const std::string& to, bool dur
 class MoveBench {
 public:
     MoveBench(const fs::path& from, const fs::path& to, int carsAlreadyThere = 0) : from_(from), to_(to) {
-        openScreen(1024, 768);
+        if (!openScreen(1024, 768)) std::abort();  // the headless screen opens; without it nothing is timed
         names_ = writeCars(from_, 'b', carCount);
         if (carsAlreadyThere > 0) writeCars(to_, 'z', carsAlreadyThere);
         // Icons are rendered with the shipped material table and cached in

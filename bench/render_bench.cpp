@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -69,7 +70,7 @@ struct Fixture {
     ScratchFolder scratch{"wrenbay-render-bench-"};
     std::string dataFolder;
     Fixture() {
-        if (screenWidth() == 0) openScreen(640, 480);
+        if (screenWidth() == 0 && !openScreen(640, 480)) std::abort();  // without a screen nothing is drawn
         dataFolder = (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string() + "/";
     }
     std::string shape(const std::string& id, const ShapeModel& model) const {

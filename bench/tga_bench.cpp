@@ -43,7 +43,7 @@ std::filesystem::path benchFolder;
 // An icon: a transparent key-colour background around a car-like body with
 // flat shades; a picture: bands of flat colour with a noisy strip every few rows.
 Picture makePicture(int width, int height, const std::string& name) {
-    if (screenWidth() == 0) openScreen(64, 64);
+    if (screenWidth() == 0 && !openScreen(64, 64)) std::abort();  // without a screen there is no picture
     Picture p;
     p.image = createImage(width, height, std::nullopt, 32);
     const ImageInfo info = imageInfo(p.image);
@@ -101,14 +101,14 @@ void writeNewFiles(benchmark::State& state, Picture& p, const std::string& name)
     bench::sideBySide(
         state,
         [&] {
-            if (!ours.empty()) deleteFile(ours);
+            if (!ours.empty()) (void)deleteFile(ours);  // the bench folder goes at the end anyway
             if (!stb.empty()) std::filesystem::remove(stb);
             ++round;
             ours = (benchFolder / "ours" / (name + "-" + std::to_string(round) + ".tga")).string();
             stb = (benchFolder / "stb" / (name + "-" + std::to_string(round) + ".tga")).string();
         },
         [&] { good = saveTga(ours, p.image) && good; }, [&] { good = writeStb(stb, p) && good; });
-    deleteFile(ours);
+    (void)deleteFile(ours);
     std::filesystem::remove(stb);
     if (!good) state.SkipWithError("a write failed");
 }

@@ -21,7 +21,7 @@ void check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    openScreen(64, 64);
+    check(openScreen(64, 64));  // the reader needs a screen to make images
     return 0;
 }
 

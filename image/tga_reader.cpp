@@ -173,11 +173,12 @@ void decodePixels(Decoding decoding, const std::uint8_t* data, std::size_t size,
 
 // Entry j of the map (blue, green, red first) goes to palette index first + j:
 // into the caller's buffer where it fits, else into the platform palette.
-void handOnColourMap(File& file, const TgaHeader& h, Palette* palette) {
+// false, with nothing handed on, when the file could not be read.
+bool handOnColourMap(File& file, const TgaHeader& h, Palette* palette) {
     const std::size_t entryBytes = static_cast<std::size_t>(h.mapEntrySize / 8);
     std::vector<std::uint8_t> map(static_cast<std::size_t>(h.mapLength) * entryBytes);
-    if (map.empty()) return;
-    readBytes(file, static_cast<long long>(tga::headerSize) + h.idLength, map.data(), map.size());
+    if (map.empty()) return true;
+    if (!readBytes(file, static_cast<long long>(tga::headerSize) + h.idLength, map.data(), map.size())) return false;
     for (int j = 0; j < h.mapLength; ++j) {
         const std::uint8_t* entry = map.data() + static_cast<std::size_t>(j) * entryBytes;
         const std::size_t k = static_cast<std::size_t>(h.mapFirstEntry) + static_cast<std::size_t>(j);
@@ -187,6 +188,7 @@ void handOnColourMap(File& file, const TgaHeader& h, Palette* palette) {
             setPaletteEntry(static_cast<int>(k), entry[2], entry[1], entry[0]);
         }
     }
+    return true;
 }
 
 ImageBuffer* fail(File& file, ImageBuffer* image, std::uint16_t code, std::string_view text) {
@@ -206,7 +208,10 @@ ImageBuffer* loadTga(std::string_view fileName, Palette* palette) {
         return nullptr;
     }
     std::array<std::uint8_t, tga::headerSize> headerBytes{};
-    readBytes(file, 0, headerBytes.data(), headerBytes.size());
+    // A read error (not a short file, whose missing bytes read as 0) must not
+    // pass for an image.
+    if (!readBytes(file, 0, headerBytes.data(), headerBytes.size()))
+        return fail(file, nullptr, tga::fileNotFound, tga::fileNotFoundText);
     const TgaHeader h = parseHeader(headerBytes);
 
     if (h.width > tga::maxSide || h.height > tga::maxSide) return fail(file, nullptr, tga::tooLarge, tga::tooLargeText);
@@ -226,12 +231,14 @@ ImageBuffer* loadTga(std::string_view fileName, Palette* palette) {
     const std::size_t size = static_cast<std::size_t>(dataSize);
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
     if (!buffer) return fail(file, image, tga::noBuffer, tga::noBufferText);
-    if (size != 0) readBytes(file, dataOffset, buffer.get(), size);
+    if (size != 0 && !readBytes(file, dataOffset, buffer.get(), size))
+        return fail(file, image, tga::fileNotFound, tga::fileNotFoundText);
 
     const Decoding decoding = chooseDecoding(h);
     if (decoding == Decoding::none) return fail(file, image, tga::unsupported, tga::unsupportedText);
     decodePixels(decoding, buffer.get(), size, RowPlacement{info, (h.descriptor & tga::descriptorTopFirst) != 0});
-    if (decoding == Decoding::rle8) handOnColourMap(file, h, palette);
+    if (decoding == Decoding::rle8 && !handOnColourMap(file, h, palette))
+        return fail(file, image, tga::fileNotFound, tga::fileNotFoundText);
 
     closeFile(file);
     return image;

@@ -3,6 +3,7 @@
 
 #include "image/tga.h"
 #include "image/tga_format.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -11,15 +12,22 @@ struct TgaOutcome {
     std::string text;
 };
 
-TgaOutcome outcome;
+TgaOutcome& tgaOutcome() {
+    static TgaOutcome outcome;
+    return outcome;
+}
+
+const bool tgaOutcomeResets = addStateReset([] { tgaOutcome() = TgaOutcome{}; });
 
 }  // namespace
 
-std::uint16_t tgaErrorCode() { return outcome.code; }
+std::uint16_t tgaErrorCode() { return tgaOutcome().code; }
 
-const std::string& tgaErrorText() { return outcome.text; }
+const std::string& tgaErrorText() { return tgaOutcome().text; }
 
 void tga::setOutcome(std::uint16_t code, std::string_view text) {
+    (void)tgaOutcomeResets;
+    TgaOutcome& outcome = tgaOutcome();
     outcome.code = code;
     outcome.text.assign(text);
 }

@@ -193,27 +193,31 @@ InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int ki
         !extractorCommand(manager.settings.unzipCommand, archive, scratch, command, &refusedValue))
         report.refused = cannotPassMessage(refusedValue, "the unzip command");
     if (!report.refused.empty()) {
-        removeFolderTree(scratch);
+        (void)removeFolderTree(scratch);  // empty: it was just made
         manager.messageLine = report.refused;
         showMessage(manager);
         sleepMs(extractorPauseMs);
         return report;
     }
-    // An archive left by an earlier run must not be unpacked when this fetch fails.
-    deleteFile(archive);
+    // An archive left by an earlier run must not be unpacked when this fetch
+    // fails: one that cannot be deleted fails the car.
+    if (fileExists(archive) && deleteFile(archive) != 0) {
+        (void)removeFolderTree(scratch);  // empty: it was just made
+        return report;
+    }
     fetchUrl(car.zipUrl, archive);
 
     manager.messageLine.clear();
     std::size_t lineLength = 0;
     if (unpacking) {
         File output;
-        openCommand(output, command);
+        (void)openCommand(output, command);  // one that cannot start reads as ended, leaving nothing
         while (!endOfFile(output)) appendOutputLine(manager.messageLine, lineLength, readLine(output));
         closeFile(output);
     }
-    deleteFile(archive);
+    (void)deleteFile(archive);  // one left behind is deleted before the next fetch of its name
     placeCar(report, car, scratch, folder, force != 0);
-    removeFolderTree(scratch);
+    (void)removeFolderTree(scratch);  // one left behind only takes one of the scratch names
 
     if (!manager.messageLine.empty()) {
         showMessage(manager);

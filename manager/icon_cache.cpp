@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const unpackedShape = ".\\temp.3sh";
-
 bool isAbsolutePath(std::string_view path) {
     if (!path.empty() && (path.front() == '\\' || path.front() == '/')) return true;
     return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
@@ -42,7 +40,8 @@ std::string unpackerCommand(const std::string& setting) {
 // Runs the configured unpacker on a packed shape; true when it left the
 // unpacked file. Each value is passed as one quoted argument; one that cannot
 // be passed runs nothing and goes to refused.
-bool unpackShape(const std::string& unpackCommand, const std::string& shapePath, std::string& refused) {
+bool unpackShape(const std::string& unpackCommand, const std::string& shapePath, const std::string& unpackedShape,
+                 std::string& refused) {
     std::string shapeArgument, outputArgument;
     if (!commandArgument(shapePath, true, shapeArgument)) refused = shapePath;
     else if (!commandArgument(unpackedShape, true, outputArgument)) refused = unpackedShape;
@@ -50,15 +49,21 @@ bool unpackShape(const std::string& unpackCommand, const std::string& shapePath,
     const std::string line = unpackerCommand(unpackCommand) + " " + shapeArgument + " " + outputArgument;
     refused = valueNotCarried(line);
     if (!refused.empty()) return false;
-    deleteFile(unpackedShape);  // a file left by an earlier run must not pass for this car's
+    // A file left by an earlier run must not pass for this car's.
+    if (fileExists(unpackedShape) && deleteFile(unpackedShape) != 0) return false;
     File command;
-    openCommand(command, line);
+    // A command that cannot start reads as ended, and leaves no file.
+    (void)openCommand(command, line);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
     return fileExists(unpackedShape);
 }
 
 }  // namespace
+
+std::string unpackedShapePath(const Manager& manager) {
+    return manager.configFolder + "temp" + std::to_string(processId()) + ".3sh";
+}
 
 std::string iconFilePath(const Manager& manager, const std::string& id) {
     return manager.dataFolder + "icons\\" + lowerCase(id) + ".tga";
@@ -100,9 +105,10 @@ ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, 
         else if (manager.failedUnpacks.contains(shapePath)) return nullptr;
         ImageBuffer* image = nullptr;
         std::string refused;
-        if (unpackShape(manager.settings.stunpackCommand, shapePath, refused)) {
+        const std::string unpackedShape = unpackedShapePath(manager);
+        if (unpackShape(manager.settings.stunpackCommand, shapePath, unpackedShape, refused)) {
             image = renderCarIcon(unpackedShape, paintJob, manager.dataFolder, shapeLoaded);
-            deleteFile(unpackedShape);
+            (void)deleteFile(unpackedShape);  // one left behind is deleted before the next unpack
         }
         if (!refused.empty()) {
             // Said once: the shape is then left alone until it is forced.

@@ -11,6 +11,10 @@ struct Manager;
 
 // The icon file of a car id: the data folder's "icons\" + id + ".tga".
 std::string iconFilePath(const Manager& manager, const std::string& id);
+// Where the unpacker writes a packed shape: the configuration folder's
+// "temp" + processId() + ".3sh", so two programs running at once, or with
+// different configuration folders, never read each other's shape.
+std::string unpackedShapePath(const Manager& manager);
 // Whether the data folder's "icons" folder exists; a repaint asks once for
 // all of its rows.
 bool iconFolderExists(const Manager& manager);

@@ -25,13 +25,15 @@ void refreshOne(Manager& manager, int r, bool allMode) {
     showMessage(manager);
 
     const std::string temp = manager.configFolder + tempListFileName;
-    if (fileExists(temp)) deleteFile(temp);
+    // A list left by an earlier fetch must not pass for this one's: when it
+    // cannot be deleted, nothing is fetched and the fetch counts as failed.
+    const bool tempCleared = !fileExists(temp) || deleteFile(temp) == 0;
     const std::string target = repositoryListPath(manager, r);
-    const std::string refused = fetchUrl(repository.url, temp);
+    const std::string refused = tempCleared ? fetchUrl(repository.url, temp) : "";
 
     // The cached list is replaced in one step, so a replace that fails
     // leaves it as it was, and the fetch counts as failed.
-    if (fileExists(temp) && fileLength(temp) != 0 && replaceFile(temp, target) == 0) {
+    if (tempCleared && fileExists(temp) && fileLength(temp) != 0 && replaceFile(temp, target) == 0) {
         if (!allMode) manager.messageLine = downloadSuccessfulMessage;
         return;
     }
@@ -112,7 +114,8 @@ std::string fetchUrl(std::string_view url, std::string_view file) {
     const std::string refused = fetchCommand(url, file, line);
     if (!refused.empty()) return refused;
     File command;
-    openCommand(command, line);
+    // A curl that cannot start reads as ended, and leaves no file: the fetch fails.
+    (void)openCommand(command, line);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
     return "";

@@ -184,7 +184,7 @@ void saveSettings(Manager& manager) {
     File output;
     if (openFile(output, tempPath, FileMode::textOutput) != 0) {
         closeFile(input);
-        deleteFile(tempPath);
+        (void)deleteFile(tempPath);  // nothing to delete when it could not be made
         return;
     }
     bool good = true;
@@ -212,7 +212,8 @@ void saveSettings(Manager& manager) {
     closeFile(input);
     closeFile(output);
     // The old file is replaced in one step, so a replace that fails leaves it whole.
-    if (!good || replaceFile(tempPath, path) != 0) deleteFile(tempPath);
+    // A temporary file left behind is truncated by the next rewrite.
+    if (!good || replaceFile(tempPath, path) != 0) (void)deleteFile(tempPath);
 }
 
 std::string todayIso() {

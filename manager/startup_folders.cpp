@@ -52,7 +52,7 @@ bool probeWritable(std::string_view folder) {
     File file;
     if (openFile(file, path, FileMode::textOutput) != 0) return false;
     closeFile(file);
-    deleteFile(path);
+    (void)deleteFile(path);  // a probe left behind is truncated by the next one
     return true;
 }
 
@@ -78,17 +78,26 @@ bool locateFolders(Manager& manager) {
     facts.programWritable = probeWritable(inFolder(program, ""));
     facts.homeIsFolder = !home.empty() && folderExists(home);
 
-    switch (chooseConfigRule(facts)) {
+    int rule = chooseConfigRule(facts);
+    // A per-user folder that cannot be made holds no configuration: the
+    // rules are taken again as without a usable HOME.
+    if (rule == 3 && !folderExists(userFolder) && makeFolder(userFolder) != 0) {
+        facts.homeIsFolder = false;
+        rule = chooseConfigRule(facts);
+    }
+    // A copy of the program folder's file that fails leaves that file as it
+    // is; the program then starts from the default settings.
+    switch (rule) {
     case 1: manager.configFolder = ".\\"; return true;
     case 2: manager.configFolder = inFolder(program, ""); return true;
     case 3:
         manager.configFolder = userFolder + "\\";
-        if (!folderExists(userFolder)) makeFolder(userFolder);
-        if (facts.fileInProgram && !facts.fileInUser) copyFile(programFile, userFolder + "\\" + configFileName);
+        if (facts.fileInProgram && !facts.fileInUser)
+            (void)copyFile(programFile, userFolder + "\\" + configFileName);
         return true;
     case 4:
         manager.configFolder = ".\\";
-        copyFile(programFile, std::string(".\\") + configFileName);
+        (void)copyFile(programFile, std::string(".\\") + configFileName);
         return true;
     default: showNoConfigScreen(); return false;
     }

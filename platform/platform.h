@@ -15,6 +15,9 @@ constexpr Argb32 keyColour = 0xFFFF00FF;
 constexpr std::uint16_t keyColour16 = 0xF81F;
 constexpr std::uint8_t keyColour8 = 0;
 
+// Operations whose result reports a failure are [[nodiscard]]: a caller that
+// may ignore one says so with (void) and why.
+
 // ---------------------------------------------------------------- images
 
 // An in-memory image: `height` rows of `pitch` bytes; pixels are palette
@@ -39,7 +42,7 @@ struct ImageInfo {
 // (16 bits keep its top 5-6-5 bits, 8 bits its low byte) or, without one, the
 // key colour of its depth; nullptr while no screen is open or for a size that
 // is not positive.
-ImageBuffer* createImage(int width, int height, std::optional<Argb32> colour = std::nullopt, int depth = 0);
+[[nodiscard]] ImageBuffer* createImage(int width, int height, std::optional<Argb32> colour = std::nullopt, int depth = 0);
 void destroyImage(ImageBuffer* image);
 // All fields -1 (and no pixels) for a missing image.
 ImageInfo imageInfo(const ImageBuffer* image);
@@ -96,7 +99,7 @@ const std::uint8_t* glyph8x8(std::uint8_t character);
 // ---------------------------------------------------------------- screen
 
 // Opens the main screen at 32 bits per pixel; false when it cannot be opened.
-bool openScreen(int width, int height);
+[[nodiscard]] bool openScreen(int width, int height);
 enum class MessageScreen { plainText, vga320x200, vga640x480 };
 // 320 x 200 (256 colours, 8 x 8 cells), 640 x 480 (16 colours, 8 x 16 cells),
 // or back to the plain text screen (standard output).
@@ -189,20 +192,22 @@ constexpr int listPlainFiles = 0, listFolders = 16, listPlainAndReadOnly = 33;
 std::string firstFolderEntry(std::string_view pattern, int filter);
 std::string nextFolderEntry();
 long long fileLength(std::string_view path);  // 0 when it cannot be opened
-int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 failure
-int deleteFile(std::string_view path);  // 0 ok, else an error number
-int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
+[[nodiscard]] int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 failure
+[[nodiscard]] int deleteFile(std::string_view path);  // 0 ok, else an error number
+[[nodiscard]] int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
 // Puts `source` in the place of `target` (one folder or volume) in one step,
 // synced to disk; on failure, and for a read-only target, the old target stays
 // whole. 0 ok, else an error number.
-int replaceFile(std::string_view source, std::string_view target);
+[[nodiscard]] int replaceFile(std::string_view source, std::string_view target);
 // Creates or replaces the file with exactly these bytes, written unnamed or
 // under a temporary name and put in place only when whole: on failure the old
 // file, or none, stays as it was; a read-only file is not replaced. `durable` syncs it to disk first (a cache
 // may do without). True when the file was written whole.
-bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count, bool durable);
-int makeFolder(std::string_view path);  // 0 created, -1 otherwise
+[[nodiscard]] bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count, bool durable);
+[[nodiscard]] int makeFolder(std::string_view path);  // 0 created, -1 otherwise
 std::string programFolder();  // no trailing separator except a drive's root
+// This running program's number, which no other program running at the same time has.
+unsigned long processId();
 std::string environmentVariable(std::string_view name);  // "" when unset
 // The user's home folder: HOME on POSIX, HOMEDRIVE followed by HOMEPATH on
 // Windows, "" when unset; on DOS, which has none, the program's folder.
@@ -214,7 +219,7 @@ bool sameFile(std::string_view a, std::string_view b);
 std::string nativePath(std::string_view path);
 // Deletes the folder and everything below it, never following a link out of
 // it; 0 when it is gone, else an error number.
-int removeFolderTree(std::string_view path);
+[[nodiscard]] int removeFolderTree(std::string_view path);
 // Deletes the temporary copies (".wrenbay-copy-*", on DOS "~WR*.TMP") older
 // than an hour that an interrupted move left in the folder.
 void removeStaleCopies(std::string_view folder);
@@ -250,21 +255,21 @@ struct File {
 };
 
 // 0 on success, 2 when it cannot be opened or created.
-int openFile(File& file, std::string_view path, FileMode mode);
+[[nodiscard]] int openFile(File& file, std::string_view path, FileMode mode);
 // Closes a file; for a command, waits until it has ended.
 void closeFile(File& file);
 // The next line without its end (LF, or CR LF); "" at the end.
 std::string readLine(File& file);
 // Writes the text and CR LF; false on a write error.
-bool writeLine(File& file, std::string_view text);
+[[nodiscard]] bool writeLine(File& file, std::string_view text);
 bool endOfFile(File& file);  // true at the end, and for a file that is not open
 long long openFileSize(File& file);
 constexpr long long currentPosition = -1;
 // Reads count bytes at offset (or the current position): bytes past the end
 // read as 0 and the read still succeeds; false when the file is not open.
-bool readBytes(File& file, long long offset, void* destination, std::size_t count);
+[[nodiscard]] bool readBytes(File& file, long long offset, void* destination, std::size_t count);
 // Writes at offset (or the current position); false on failure.
-bool writeBytes(File& file, long long offset, const void* source, std::size_t count);
+[[nodiscard]] bool writeBytes(File& file, long long offset, const void* source, std::size_t count);
 
 // ---------------------------------------------------------------- files of a listed folder
 
@@ -275,14 +280,14 @@ struct Folder {
 };
 
 // 0 on success, 2 when the path names no folder that can be opened.
-int openFolder(Folder& folder, std::string_view path);
+[[nodiscard]] int openFolder(Folder& folder, std::string_view path);
 void closeFolder(Folder& folder);
 // Reads at most count bytes at offset from the file `name` of the open folder,
 // a plain name exactly as the listing gave it (no other letter case is tried),
 // in one read where the system allows: the number of bytes read, fewer than
 // count only at the file's end, 0 at or past it; -1 when the file cannot be
 // opened or read, or the name is not a plain file name.
-long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
+[[nodiscard]] long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
                          std::size_t count);
 
 // ---------------------------------------------------------------- commands
@@ -290,21 +295,27 @@ long long readFolderFile(Folder& folder, std::string_view name, long long offset
 // Runs a command line through the system's command interpreter; its standard
 // output is then read with readLine/endOfFile. A command that cannot start
 // reads as ended at once. 0 when started.
-int openCommand(File& file, std::string_view commandLine);
+[[nodiscard]] int openCommand(File& file, std::string_view commandLine);
 // One command-line argument from an outside value, which reaches the program
 // unchanged whatever its characters: a path is put in the system's form first
 // (one beginning with "-" behind "./"), then the value is quoted. false
 // (nothing passed) for a value the system cannot carry: a NUL, a line break on
 // Windows, or a value other than a path that begins with "-", which would
 // become an option.
-bool commandArgument(std::string_view value, bool isPath, std::string& argument);
+[[nodiscard]] bool commandArgument(std::string_view value, bool isPath, std::string& argument);
 // The first value from commandArgument in the command line that the command
 // cannot be given unchanged (on Windows, one holding a character of cmd.exe's
 // own in a line that goes through cmd.exe); "" when there is none. openCommand
 // does not start a line that holds one.
-std::string valueNotCarried(std::string_view commandLine);
+[[nodiscard]] std::string valueNotCarried(std::string_view commandLine);
 
 // ---------------------------------------------------------------- test hooks
+
+// A module's reset of its own state (tables, caches, the last outcome), which
+// the test backend's reset (headlessReset) runs with the others in the order
+// they were added. Always true, so that a module can add it in an initializer.
+using StateReset = void (*)();
+bool addStateReset(StateReset reset);
 
 // Makes the k-th copyFile, or the k-th file of moveFiles, from now fail half-way
 // (1 the next one), 0 to disarm.

@@ -168,9 +168,27 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
     return renderCarIcon(r, shapePath, paintJob, dataFolder, shapeLoaded);
 }
 
+namespace {
+
+// The renderer of the calls that bring none (about 7 MB), made on first use.
+struct IconState {
+    std::unique_ptr<Renderer> renderer;
+};
+
+IconState& iconState() {
+    static IconState state;
+    return state;
+}
+
+const bool iconStateResets = addStateReset([] { iconState() = IconState{}; });
+
+}  // namespace
+
 ImageBuffer* renderCarIcon(std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder,
                            bool& shapeLoaded) {
-    static const std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    (void)iconStateResets;
+    std::unique_ptr<Renderer>& renderer = iconState().renderer;
+    if (!renderer) renderer = std::make_unique<Renderer>();
     return renderCarIcon(*renderer, shapePath, paintJob, dataFolder, shapeLoaded);
 }
 

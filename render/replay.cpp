@@ -77,7 +77,7 @@ void addReplays(ReplayViewer& viewer) {
         std::uint8_t head[carIdLength + 1] = {};
         File file;
         if (openFile(file, inFolder(viewer, name), FileMode::binaryRead) == 0) {
-            readBytes(file, 0, head, sizeof head);
+            (void)readBytes(file, 0, head, sizeof head);  // a read error leaves no car id, as a short file
             closeFile(file);
         }
         player.carId.assign(reinterpret_cast<const char*>(head), carIdLength);
@@ -136,9 +136,9 @@ bool readFrameRecord(const PlayerEntry& player, std::int32_t frame, std::uint8_t
     const long long wanted = std::max<std::int32_t>(frame, 0);
     const long long offset = wanted > lastFrameOf(size) ? std::max(size - frameRecordSize, 0LL)
                                                         : firstFrameOffset + frameRecordSize * wanted;
-    readBytes(file, offset, record, frameRecordSize);
+    const bool read = readBytes(file, offset, record, frameRecordSize);
     closeFile(file);
-    return true;
+    return read;
 }
 
 }  // namespace

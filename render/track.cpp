@@ -129,7 +129,7 @@ void loadAllShapes(Renderer& r, std::string_view path, std::int8_t paintJob) {
     if (openFile(file, path, FileMode::binaryRead) != 0) return;
     // A failed read leaves zeros, read as such.
     const auto readAt = [&file](long long offset, std::uint8_t* destination, std::size_t count) {
-        readBytes(file, offset, destination, count);
+        (void)readBytes(file, offset, destination, count);
         return true;
     };
     std::uint8_t countBytes[2] = {0, 0};
@@ -200,9 +200,10 @@ TrackGrids readTrackGrids(std::string_view path) {
     TrackGrids grids;
     File file;
     if (openFile(file, path, FileMode::binaryRead) != 0) return grids;
-    readBytes(file, 0, grids.pieceGrid.data(), trackGridBytes);
+    // A read error leaves zeros, read as bytes past the end (an empty track).
+    (void)readBytes(file, 0, grids.pieceGrid.data(), trackGridBytes);
     std::array<std::uint8_t, trackGridBytes> stored{};
-    readBytes(file, terrainGridOffset, stored.data(), trackGridBytes);
+    (void)readBytes(file, terrainGridOffset, stored.data(), trackGridBytes);
     closeFile(file);
     // The terrain rows are stored last row first.
     for (int k = 0; k < trackCells; ++k)

@@ -33,3 +33,5 @@ void setTextObserver(TextObserver observer);
 // Forgets the screen surface, clip, lock count, palette, line end points and
 // text grid, keeping the text observer (for tests that start afresh).
 void resetCommonState();
+// Runs every reset added with addStateReset.
+void runStateResets();

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::vector<std::string> listing;  // the names of the current listing, in order
-std::size_t listingNext = 0;
-std::vector<std::string> added;    // the names being added, "." and ".." aside
-bool dot = false, dotDot = false;
-
 unsigned char folded(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
@@ -64,7 +59,20 @@ void orderNames(const std::vector<std::string>& names, std::vector<SortKey>& key
     });
 }
 
-std::vector<SortKey> order;  // of the names being listed
+struct FolderListingState {
+    std::vector<std::string> listing;  // the names of the current listing, in order
+    std::size_t next = 0;
+    std::vector<std::string> added;    // the names being added, "." and ".." aside
+    bool dot = false, dotDot = false;
+    std::vector<SortKey> order;        // of the names being listed
+};
+
+FolderListingState& listingState() {
+    static FolderListingState state;
+    return state;
+}
+
+const bool listingResets = addStateReset([] { listingState() = FolderListingState{}; });
 
 }  // namespace
 
@@ -86,31 +94,36 @@ bool listingOrderBefore(std::string_view a, std::string_view b) {
 }
 
 void clearFolderListing() {
-    listing.clear();
-    listingNext = 0;
-    added.clear();
-    dot = dotDot = false;
+    FolderListingState& state = listingState();
+    state.listing.clear();
+    state.next = 0;
+    state.added.clear();
+    state.dot = state.dotDot = false;
 }
 
 void addListedName(std::string_view name) {
-    if (name == ".") dot = true;
-    else if (name == "..") dotDot = true;
-    else added.emplace_back(name);
+    FolderListingState& state = listingState();
+    if (name == ".") state.dot = true;
+    else if (name == "..") state.dotDot = true;
+    else state.added.emplace_back(name);
 }
 
 std::string startFolderListing() {
-    listing.clear();
-    listingNext = 0;
-    if (dot) listing.emplace_back(".");
-    if (dotDot) listing.emplace_back("..");
-    orderNames(added, order);
-    for (const SortKey& key : order) listing.push_back(std::move(added[key.index]));
-    added.clear();
-    dot = dotDot = false;
+    (void)listingResets;
+    FolderListingState& state = listingState();
+    state.listing.clear();
+    state.next = 0;
+    if (state.dot) state.listing.emplace_back(".");
+    if (state.dotDot) state.listing.emplace_back("..");
+    orderNames(state.added, state.order);
+    for (const SortKey& key : state.order) state.listing.push_back(std::move(state.added[key.index]));
+    state.added.clear();
+    state.dot = state.dotDot = false;
     return nextFolderEntry();
 }
 
 std::string nextFolderEntry() {
-    if (listingNext >= listing.size()) return "";
-    return listing[listingNext++];
+    FolderListingState& state = listingState();
+    if (state.next >= state.listing.size()) return "";
+    return state.listing[state.next++];
 }

@@ -2,20 +2,41 @@
 #include "platform/common/line_buffer.h"
 
 #include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Scratch space for one block, shared by every open file (reads are one at a time).
+struct LineReadingState {
+    std::unique_ptr<char[]> block;
+};
+
+LineReadingState& lineReadingState() {
+    static LineReadingState state;
+    return state;
+}
+
+const bool lineReadingResets = addStateReset([] { lineReadingState() = LineReadingState{}; });
+
+}  // namespace
 
 bool fillLineBuffer(LineBuffer& buffer, const ReadBlock& read) {
     if (buffer.drained) return false;
     // Read into scratch space and keep only what came: most files read this
     // way are a few bytes, and a block-sized string would be cleared each time.
-    static char block[lineBlockSize];
-    const long long got = read(block, lineBlockSize);
+    (void)lineReadingResets;
+    std::unique_ptr<char[]>& block = lineReadingState().block;
+    if (!block) block = std::make_unique_for_overwrite<char[]>(lineBlockSize);
+    const long long got = read(block.get(), lineBlockSize);
     buffer.start = 0;
     if (got <= 0) {
         buffer.text.clear();
         buffer.drained = true;
         return false;
     }
-    buffer.text.assign(block, static_cast<std::size_t>(got));
+    buffer.text.assign(block.get(), static_cast<std::size_t>(got));
     return true;
 }
 

@@ -46,6 +46,13 @@ public:
         return nullptr;
     }
 
+    // Closes every entry and drops it; handle numbers go on from the last one,
+    // so a File kept from before cannot reach a file opened after.
+    void clear() {
+        for (const auto& [handle, entry] : entries) closeEntry(entry);
+        entries.clear();
+    }
+
     // Drops the entry (the caller has closed its handles) and clears the handle.
     void remove(File& file) {
         for (auto it = entries.begin(); it != entries.end(); ++it) {

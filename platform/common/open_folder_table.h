@@ -33,6 +33,9 @@ public:
         folder.handle = 0;
     }
 
+    // Closes every folder, as OpenFileTable::clear closes its files.
+    void clear() { entries.clear(); }
+
 private:
     OpenFileTable<Entry> entries;
     CloseEntry closeEntry;

@@ -122,7 +122,7 @@ int openCommand(File& file, std::string_view commandLine) {
     int error = 0;
     const int reader = started ? openHandle(outputPath, OpenAction::existing, accessRead, error) : -1;
     if (reader < 0) {
-        deleteFile(outputPath);
+        (void)deleteFile(outputPath);  // a failed start leaves nothing else to undo
         return 2;
     }
     OpenFileEntry entry;
@@ -130,7 +130,7 @@ int openCommand(File& file, std::string_view commandLine) {
     entry.command = true;
     entry.outputPath = outputPath;
     if (addOpenFile(file, entry)) return 0;
-    deleteFile(outputPath);
+    (void)deleteFile(outputPath);
     return 2;
 }
 

@@ -95,7 +95,7 @@ void closeFile(File& file) {
     }
     closeHandle(entry->handle);
     // A command has already run to its end; its captured output goes now.
-    if (entry->command) deleteFile(entry->outputPath);
+    if (entry->command) (void)deleteFile(entry->outputPath);
     removeOpenFile(file);
 }
 

@@ -97,7 +97,7 @@ bool writeCopy(Copy& copy) {
 }
 
 void discardCopy(Copy& copy) {
-    if (!copy.temporary.empty()) deleteFile(copy.temporary);
+    if (!copy.temporary.empty()) (void)deleteFile(copy.temporary);  // a stale one goes at a later clean-up
     copy.temporary.clear();
     copy.pair = nullptr;
 }
@@ -191,6 +191,6 @@ void removeStaleCopies(std::string_view folder) {
     for (const FoundEntry& entry : entriesOf(*path)) {
         // A younger one may belong to a move still under way.
         if ((entry.attributes & folderAttribute) || !wildcardMatches(temporaryFilePattern, entry.name)) continue;
-        if (now - dosSeconds(entry.date, entry.time) > staleCopySeconds) deleteFile(inFolder(*path, entry.name));
+        if (now - dosSeconds(entry.date, entry.time) > staleCopySeconds) (void)deleteFile(inFolder(*path, entry.name));
     }
 }

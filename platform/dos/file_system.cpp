@@ -80,7 +80,7 @@ int copyFile(std::string_view source, std::string_view target) {
     closeHandle(out);
     good = good && replaceFile(temporary, *to) == 0;
     if (!good) {
-        deleteFile(temporary);
+        (void)deleteFile(temporary);
         return 1;
     }
     return 0;
@@ -139,6 +139,9 @@ std::string environmentVariable(std::string_view name) {
 
 // DOS has no home folder: `newgarage` without a folder takes the program's.
 std::string homeFolder() { return programFolder(); }
+
+// DOS runs one program at a time.
+unsigned long processId() { return 1; }
 
 bool sameFile(std::string_view a, std::string_view b) {
     // The canonical forms of two existing entries, drive roots included.

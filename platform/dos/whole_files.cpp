@@ -53,6 +53,6 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
     good = good && (!durable || commitHandle(out));
     closeHandle(out);
     good = good && replaceFile(temporary, *target) == 0;
-    if (!good) deleteFile(temporary);
+    if (!good) (void)deleteFile(temporary);
     return good;
 }

@@ -26,7 +26,9 @@ constexpr int headlessEmptyWaitMs = 1000;
 
 // Everything back to a fresh start: no screen, empty queues, no held keys,
 // the clock at 0, no caption, presents or kept lines; the shared drawing
-// state (clip, palette, line ends, lock count, text grid) as well.
+// state (clip, palette, line ends, lock count, text grid) as well, and every
+// module's own state added with addStateReset (open files and folders closed,
+// fault hooks disarmed, no folder listing, the last TGA outcome cleared).
 void headlessReset();
 
 // Queues one key text (a character, or extendedKeyLead and a scan-code

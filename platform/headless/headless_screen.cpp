@@ -61,6 +61,7 @@ void backendPresent(const ImageBuffer&) {
 
 void headlessReset() {
     (void)textKept;
+    runStateResets();
     resetCommonState();
     setTextObserver(keepText);
     headlessState() = HeadlessState{};

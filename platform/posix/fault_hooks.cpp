@@ -10,10 +10,20 @@
 
 namespace {
 
-int writesUntilFault = 0;  // 0: disarmed
-int copiesUntilFault = 0;  // 0: disarmed
-std::string blockedFolder;  // "" : disarmed
-std::string undeletableFolder;
+// Disarmed when zero or empty.
+struct FaultHooks {
+    int writesUntilFault = 0;
+    int copiesUntilFault = 0;
+    std::string blockedFolder;  // the armed folder
+    std::string undeletableFolder;
+};
+
+FaultHooks& faultHooks() {
+    static FaultHooks hooks;
+    return hooks;
+}
+
+const bool faultHooksReset = addStateReset([] { faultHooks() = FaultHooks{}; });
 
 // The folder's canonical form when it exists, else its mapped spelling.
 std::string canonical(const std::string& path) {
@@ -39,24 +49,29 @@ bool below(const std::string& root, const std::string& nativePath) {
 
 }  // namespace
 
-void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
+void failCopyNumber(int k) {
+    (void)faultHooksReset;
+    faultHooks().copiesUntilFault = k > 0 ? k : 0;
+}
 
-void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
+void failWriteNumber(int k) { faultHooks().writesUntilFault = k > 0 ? k : 0; }
 
-void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
+void failCreationBelow(std::string_view folder) { faultHooks().blockedFolder = armedFolder(folder); }
 
-void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
+void failDeletionBelow(std::string_view folder) { faultHooks().undeletableFolder = armedFolder(folder); }
 
 bool copyFaultDue() {
-    if (copiesUntilFault == 0) return false;
-    return --copiesUntilFault == 0;
+    int& due = faultHooks().copiesUntilFault;
+    if (due == 0) return false;
+    return --due == 0;
 }
 
 bool writeFaultDue() {
-    if (writesUntilFault == 0) return false;
-    return --writesUntilFault == 0;
+    int& due = faultHooks().writesUntilFault;
+    if (due == 0) return false;
+    return --due == 0;
 }
 
-bool creationBlocked(const std::string& nativeTarget) { return below(blockedFolder, nativeTarget); }
+bool creationBlocked(const std::string& nativeTarget) { return below(faultHooks().blockedFolder, nativeTarget); }
 
-bool deletionBlocked(const std::string& nativePath) { return below(undeletableFolder, nativePath); }
+bool deletionBlocked(const std::string& nativePath) { return below(faultHooks().undeletableFolder, nativePath); }

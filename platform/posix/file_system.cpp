@@ -137,6 +137,8 @@ std::string environmentVariable(std::string_view name) {
 
 std::string homeFolder() { return environmentVariable("HOME"); }
 
+unsigned long processId() { return static_cast<unsigned long>(getpid()); }
+
 bool sameFile(std::string_view a, std::string_view b) {
     const std::optional<std::string> first = resolvePath(a);
     const std::optional<std::string> second = resolvePath(b);

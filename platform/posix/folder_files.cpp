@@ -20,7 +20,12 @@ struct OpenFolder {
 
 void closeFolderDescriptor(const OpenFolder& entry) { close(entry.fd); }
 
-OpenFolderTable<OpenFolder> openFolders(closeFolderDescriptor);
+OpenFolderTable<OpenFolder>& openFolders() {
+    static OpenFolderTable<OpenFolder> table(closeFolderDescriptor);
+    return table;
+}
+
+const bool openFoldersResets = addStateReset([] { openFolders().clear(); });
 
 // A name the folder's listing can give: no separator, not the folder itself or its parent.
 bool plainName(std::string_view name) {
@@ -31,21 +36,22 @@ bool plainName(std::string_view name) {
 }  // namespace
 
 int openFolder(Folder& folder, std::string_view path) {
+    (void)openFoldersResets;
     closeFolder(folder);
     const std::optional<std::string> resolved = resolvePath(path);
-    if (!resolved || resolved->empty() || openFolders.full()) return 2;
+    if (!resolved || resolved->empty() || openFolders().full()) return 2;
     int fd;
     do fd = open(resolved->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return 2;
-    return openFolders.add(folder, OpenFolder{fd}) ? 0 : 2;
+    return openFolders().add(folder, OpenFolder{fd}) ? 0 : 2;
 }
 
-void closeFolder(Folder& folder) { openFolders.close(folder); }
+void closeFolder(Folder& folder) { openFolders().close(folder); }
 
 long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
                          std::size_t count) {
-    const OpenFolder* entry = openFolders.find(folder);
+    const OpenFolder* entry = openFolders().find(folder);
     if (!entry || !plainName(name) || offset < 0) return -1;
     // The name ended by a zero byte, on the stack: a folder scan reads
     // hundreds of files and no name of a file is longer than NAME_MAX.

@@ -11,6 +11,7 @@
 
 #include "platform/common/folder_listing_names.h"
 #include "platform/common/text_rules.h"
+#include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
 namespace {
@@ -42,7 +43,15 @@ struct KeptNames {
     std::unordered_map<std::string, std::vector<std::string>> spellings;
 };
 
-std::unordered_map<std::string, KeptNames> kept;
+// The kept folders, keyed by folderKey.
+using KeptFolders = std::unordered_map<std::string, KeptNames>;
+
+KeptFolders& keptFolders() {
+    static KeptFolders kept;
+    return kept;
+}
+
+const bool keptFoldersReset = addStateReset([] { keptFolders().clear(); });
 
 // One key per folder however its path ends.
 std::string folderKey(const std::string& folder) {
@@ -104,6 +113,8 @@ FolderEntryLookup lookUp(const std::string& key, const KeptNames& names, const s
 // The kept names of the folder made current: checked by one status call and
 // listed again when the folder has changed; nullptr when it cannot be listed.
 const KeptNames* currentNames(const std::string& key, bool listUnkept) {
+    (void)keptFoldersReset;
+    KeptFolders& kept = keptFolders();
     auto names = kept.find(key);
     if (names == kept.end() && !listUnkept) return nullptr;
     const std::optional<FolderState> state = currentState(key);
@@ -132,7 +143,7 @@ FolderEntryLookup folderEntryIgnoringCase(const std::string& folder, const std::
 
 std::optional<FolderEntryLookup> keptFolderEntry(const std::string& folder, const std::string& name) {
     const std::string key = folderKey(folder);
-    if (kept.find(key) == kept.end()) return std::nullopt;
+    if (!keptFolders().contains(key)) return std::nullopt;
     const KeptNames* names = currentNames(key, false);
     if (!names) return std::nullopt;
     return lookUp(key, *names, name);
@@ -140,6 +151,7 @@ std::optional<FolderEntryLookup> keptFolderEntry(const std::string& folder, cons
 
 FolderChange beginFolderChange(const std::string& entryPath) {
     FolderChange change{folderKey(parentFolder(entryPath))};
+    KeptFolders& kept = keptFolders();
     const auto names = kept.find(change.folder);
     if (names == kept.end()) return change;
     const std::optional<FolderState> state = currentState(change.folder);
@@ -149,10 +161,11 @@ FolderChange beginFolderChange(const std::string& entryPath) {
 }
 
 FolderChange beginFolderChange(const FolderEntryLookup& lookup) {
-    return FolderChange{lookup.folderKey, lookup.folderFound && kept.find(lookup.folderKey) != kept.end()};
+    return FolderChange{lookup.folderKey, lookup.folderFound && keptFolders().contains(lookup.folderKey)};
 }
 
 void endFolderChange(const FolderChange& change, const std::string& addedName, const std::string& removedName) {
+    KeptFolders& kept = keptFolders();
     const auto names = kept.find(change.folder);
     if (names == kept.end()) return;
     const std::optional<FolderState> state = change.kept ? currentState(change.folder) : std::nullopt;

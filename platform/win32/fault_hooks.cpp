@@ -7,10 +7,20 @@
 
 namespace {
 
-int writesUntilFault = 0;      // 0: disarmed
-int copiesUntilFault = 0;      // 0: disarmed
-std::wstring blockedFolder;    // comparable form; "" : disarmed
-std::wstring undeletableFolder;
+// Disarmed when zero or empty.
+struct FaultHooks {
+    int writesUntilFault = 0;
+    int copiesUntilFault = 0;
+    std::wstring blockedFolder;  // comparable form
+    std::wstring undeletableFolder;
+};
+
+FaultHooks& faultHooks() {
+    static FaultHooks hooks;
+    return hooks;
+}
+
+const bool faultHooksReset = addStateReset([] { faultHooks() = FaultHooks{}; });
 
 std::wstring armedFolder(std::string_view folder) {
     if (folder.empty()) return L"";
@@ -29,24 +39,29 @@ bool below(const std::wstring& root, const std::wstring& path) {
 
 }  // namespace
 
-void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
+void failCopyNumber(int k) {
+    (void)faultHooksReset;
+    faultHooks().copiesUntilFault = k > 0 ? k : 0;
+}
 
-void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
+void failWriteNumber(int k) { faultHooks().writesUntilFault = k > 0 ? k : 0; }
 
-void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
+void failCreationBelow(std::string_view folder) { faultHooks().blockedFolder = armedFolder(folder); }
 
-void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
+void failDeletionBelow(std::string_view folder) { faultHooks().undeletableFolder = armedFolder(folder); }
 
 bool copyFaultDue() {
-    if (copiesUntilFault == 0) return false;
-    return --copiesUntilFault == 0;
+    int& due = faultHooks().copiesUntilFault;
+    if (due == 0) return false;
+    return --due == 0;
 }
 
 bool writeFaultDue() {
-    if (writesUntilFault == 0) return false;
-    return --writesUntilFault == 0;
+    int& due = faultHooks().writesUntilFault;
+    if (due == 0) return false;
+    return --due == 0;
 }
 
-bool creationBlocked(const std::wstring& target) { return below(blockedFolder, target); }
+bool creationBlocked(const std::wstring& target) { return below(faultHooks().blockedFolder, target); }
 
-bool deletionBlocked(const std::wstring& path) { return below(undeletableFolder, path); }
+bool deletionBlocked(const std::wstring& path) { return below(faultHooks().undeletableFolder, path); }

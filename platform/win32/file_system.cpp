@@ -127,6 +127,8 @@ std::string environmentVariable(std::string_view name) {
 
 std::string homeFolder() { return environmentVariable("HOMEDRIVE") + environmentVariable("HOMEPATH"); }
 
+unsigned long processId() { return GetCurrentProcessId(); }
+
 bool sameFile(std::string_view a, std::string_view b) {
     const std::optional<std::wstring> first = mapPath(a);
     const std::optional<std::wstring> second = mapPath(b);

@@ -20,7 +20,12 @@ struct OpenFolder {
 
 void forgetFolder(const OpenFolder&) {}
 
-OpenFolderTable<OpenFolder> openFolders(forgetFolder);
+OpenFolderTable<OpenFolder>& openFolders() {
+    static OpenFolderTable<OpenFolder> table(forgetFolder);
+    return table;
+}
+
+const bool openFoldersResets = addStateReset([] { openFolders().clear(); });
 
 // A name the folder's listing can give: no separator, drive or stream, not
 // the folder itself or its parent.
@@ -42,21 +47,22 @@ std::wstring fullPath(const std::wstring& path) {
 }  // namespace
 
 int openFolder(Folder& folder, std::string_view path) {
+    (void)openFoldersResets;
     closeFolder(folder);
     const std::optional<std::wstring> mapped = mapPath(path);
-    if (!mapped || mapped->empty() || openFolders.full()) return 2;
+    if (!mapped || mapped->empty() || openFolders().full()) return 2;
     const DWORD attributes = GetFileAttributesW(mapped->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 2;
     const std::wstring full = fullPath(*mapped);
     if (full.empty()) return 2;
-    return openFolders.add(folder, OpenFolder{full}) ? 0 : 2;
+    return openFolders().add(folder, OpenFolder{full}) ? 0 : 2;
 }
 
-void closeFolder(Folder& folder) { openFolders.close(folder); }
+void closeFolder(Folder& folder) { openFolders().close(folder); }
 
 long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
                          std::size_t count) {
-    const OpenFolder* entry = openFolders.find(folder);
+    const OpenFolder* entry = openFolders().find(folder);
     if (!entry || !plainName(name) || offset < 0) return -1;
     const HANDLE file = CreateFileW(inFolder(entry->path, wideText(name)).c_str(), GENERIC_READ, shareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -117,7 +117,7 @@ TEST(Files, BytesAtPositionsWithZerosPastTheEndAndInGaps) {
 TEST(Files, OpenRefusesFoldersDevicesMissingPlacesAndNamesDosWouldChange) {
     ScratchFolder folder;
     ASSERT_TRUE(writeRaw(folder.at("PRESENT.TXT"), "x"));
-    makeFolder(folder.at("SUB"));
+    ASSERT_EQ(makeFolder(folder.at("SUB")), 0);
     for (const std::string& path : {folder.path, folder.at("SUB"), folder.at("MISSING.TXT"), folder.at("NOFOLDER\\NEW.TXT"),
                                     folder.at("PRESENT.TXT\\BELOW.TXT"), std::string(), std::string("NUL"),
                                     std::string("con"), folder.at("NUL"), folder.at("SUB\\AUX.TXT"),

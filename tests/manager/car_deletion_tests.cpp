@@ -15,7 +15,7 @@ class CarDeletion : public ::testing::Test {
 protected:
     void SetUp() override {
         resetInput();
-        openScreen(1024, 768);
+        ASSERT_TRUE(openScreen(1024, 768));
     }
     void TearDown() override {
         resetInput();

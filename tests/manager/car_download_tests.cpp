@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "manager/load_pane.h"
 #include "manager/pending_actions.h"
 #include "manager/repository_list.h"
+#include "tools/current_folder.h"
 #include "tools/local_http_server.h"
 #include "tools/scoped_variable.h"
 #include "tools/zip_writer.h"
@@ -37,9 +39,8 @@ std::string quotedValue(const std::string& text) {
 
 // A path as the platform passes it to a command.
 std::string argumentOf(const std::string& path) {
-    std::string argument = "<refused>";
-    commandArgument(path, true, argument);
-    return argument;
+    std::string argument;
+    return commandArgument(path, true, argument) ? argument : "<refused>";
 }
 
 // A stand-in extractor that prints each of its arguments as "[value]" on a
@@ -516,8 +517,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     // its absolute path); the test's current folder is restored afterwards.
     const fs::path here = w.temp.folder("cwd");
     const fs::path marker = w.temp.root() / "marker";
-    const fs::path previous = fs::current_path();
-    fs::current_path(here);
+    std::optional<CurrentFolder> inHere(std::in_place, here);
 
     // A garage whose path holds quotes, blanks and shell syntax.
     const fs::path awkward = w.temp.folder("my 'garage' & $(touch marker) `id` \"co\"; |x");
@@ -534,7 +534,7 @@ TEST_F(DownloadFixture, HostileValuesNeverRunASecondCommandOrWriteElsewhere) {
     downloadCars(m, 0);
     const std::string message = m.messageLine;
     const std::vector<std::string> stray = folderNames(here);
-    fs::current_path(previous);
+    inHere.reset();
 
     EXPECT_EQ(message, "1 cars downloaded. 3 failed. Cannot pass -o" + marker.string() + "/efgh.zip to curl");
     EXPECT_TRUE(hasCarFiles(awkward, "abcd"));
@@ -639,14 +639,13 @@ TEST(ArchiveFileName, KeepsOnlyPlainCharacters) {
 #ifndef _WIN32  // POSIX backend only: a template that runs /bin/sh
 TEST_F(DownloadFixture, AZipNameCannotEscapeANestedShellTemplate) {
     const fs::path here = w.temp.folder("cwd");
-    const fs::path previous = fs::current_path();
-    fs::current_path(here);
+    std::optional<CurrentFolder> inHere(std::in_place, here);
     m.settings.unzipCommand = "sh -c \"unzip -qq -o $zipfile -d $targetdir\"";
     offer({{"abcd", "Nested", "$(>marker)`>marker2`;>marker3.zip"}});
     loadPane(m, 1, garageKind, 1);
     downloadCars(m, 0);
     const std::vector<std::string> stray = folderNames(here);
-    fs::current_path(previous);
+    inHere.reset();
 
     EXPECT_TRUE(stray.empty());
     EXPECT_TRUE(hasCarFiles(w.garage, "abcd"));

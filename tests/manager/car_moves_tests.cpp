@@ -10,6 +10,7 @@
 #include "car_operations_fixture.h"
 #include "manager/car_guards.h"
 #include "platform/platform.h"
+#include "tools/current_folder.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void showGameAndGarage(Manager& manager, int g = 1) {
 
 class CarMoves : public ::testing::Test {
 protected:
-    void SetUp() override { openScreen(1024, 768); }
+    void SetUp() override { ASSERT_TRUE(openScreen(1024, 768)); }
     void TearDown() override {
         failCopyNumber(0);
         failCreationBelow("");
@@ -273,11 +274,7 @@ TEST_F(CarMoves, OneFolderUnderTwoNamesLosesNothing) {
 #ifdef _WIN32
     // No relative path leads to another drive: the test's own folder is on
     // the drive of the temporary folder for this test.
-    struct CurrentFolder {
-        fs::path old = fs::current_path();
-        explicit CurrentFolder(const fs::path& folder) { fs::current_path(folder); }
-        ~CurrentFolder() { fs::current_path(old); }
-    } here(temp.root());
+    const CurrentFolder here(temp.root());
 #endif
     const std::string g = garage.string();
     const std::string upperName = (temp.root() / "GARAGE").string();

@@ -188,5 +188,5 @@ inline void holdKey(int scanCode, bool held) {
 // with a 1024 x 768 screen open.
 inline void resetInput() {
     headlessReset();
-    openScreen(1024, 768);
+    ASSERT_TRUE(openScreen(1024, 768));
 }

@@ -12,7 +12,7 @@ namespace {
 class GroupMembership : public ::testing::Test {
 protected:
     void SetUp() override {
-        openScreen(1024, 768);
+        ASSERT_TRUE(openScreen(1024, 768));
         writeCar(world.game, "coun", "Countach");
         writeCar(world.game, "abcd", "Alpha");
         writeCar(world.garage, "efgh", "Echo");

@@ -19,7 +19,7 @@ class HeaderEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
-        openScreen(1024, 768);
+        ASSERT_TRUE(openScreen(1024, 768));
         Settings& s = m->settings;
         s.gameFolder = "C:\\STUNTS";
         s.garages[1] = {"D:\\CARS", "Cars"};

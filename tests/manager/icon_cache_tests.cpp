@@ -17,6 +17,7 @@
 #include "platform/common/text_rules.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tools/current_folder.h"
 #include "tools/resource_writer.h"
 #include "tools/sample_cars.h"
 #include "tools/scoped_variable.h"
@@ -195,30 +196,33 @@ TEST_F(IconCacheTest, CarsWithoutAShapeToRenderGetNone) {
     }
 }
 
-// Runs the test in a scratch folder, as the unpacked shape lies in the current one.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
-
-TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
-    // A stand-in unpacker: copies the prepared shape to the output path it is given.
+// A stand-in unpacker: copies a copy of the car's shape to the output path it
+// is given, after writing its argument number `recorded` to "args.txt" beside it.
+std::string standInUnpacker(const ScratchFolder& scratch, const std::string& shape, char recorded) {
     const std::string prepared = scratch.folder("prepared") + "/shape.3sh";
-    fs::copy_file(garage + "/STABCD.3SH", prepared);
+    fs::copy_file(shape, prepared, fs::copy_options::overwrite_existing);
 #ifdef _WIN32
     const std::string unpacker = fs::path(scratch.path() + "/unpack.cmd").make_preferred().string();
-    std::ofstream(unpacker) << "@echo off\r\necho %~1>\"%~dp2args.txt\"\r\ncopy \""
+    std::ofstream(unpacker) << "@echo off\r\necho %~" << recorded << ">\"%~dp2args.txt\"\r\ncopy \""
                             << fs::path(prepared).make_preferred().string() << "\" \"%~2\" >nul\r\necho unpacked\r\n";
 #else
     const std::string unpacker = scratch.path() + "/unpack.sh";
-    std::ofstream(unpacker) << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$2\")/args.txt\"\ncp '" << prepared
-                            << "' \"$2\"\necho unpacked\n";
+    std::ofstream(unpacker) << "#!/bin/sh\necho \"$" << recorded << "\" > \"$(dirname \"$2\")/args.txt\"\ncp '"
+                            << prepared << "' \"$2\"\necho unpacked\n";
     fs::permissions(unpacker, fs::perms::owner_all);
 #endif
+    return unpacker;
+}
+
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
+    const std::string unpacker = standInUnpacker(scratch, garage + "/STABCD.3SH", '1');
     fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
     car.shapeFile = "STABCD.P3S";
     const std::string work = scratch.folder("work");
@@ -235,10 +239,33 @@ TEST_F(IconCacheTest, PackedShapeGoesThroughTheUnpacker) {
     destroyImage(icon);
     EXPECT_TRUE(fs::exists(iconPath()));
     EXPECT_FALSE(fs::exists(work + "/temp.3sh"));
-    std::ifstream args(work + "/args.txt");
-    std::string shapeArgument;
-    std::getline(args, shapeArgument);
-    EXPECT_EQ(shapeArgument, fs::path(garage + "/STABCD.P3S").make_preferred().string());
+    EXPECT_EQ(firstLine(work + "/args.txt"), fs::path(garage + "/STABCD.P3S").make_preferred().string());
+}
+
+// The unpacked shape lies in the configuration folder under a name of this
+// program's own: two configurations, or two programs running at once (each
+// with its own process number), never unpack into one file.
+TEST_F(IconCacheTest, TheUnpackedShapeIsTheConfigurationFoldersAndThisProgramsOwn) {
+    manager.settings.stunpackCommand = standInUnpacker(scratch, garage + "/STABCD.3SH", '2');
+    fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
+    car.shapeFile = "STABCD.P3S";
+    const std::string own = "temp" + std::to_string(processId()) + ".3sh";
+    for (const std::string& name : {std::string("config-a"), std::string("config-b")}) {
+        const std::string config = scratch.folder(name);
+        manager.configFolder = config + "\\";
+        // The shared name of old, where another program's shape could lie.
+        ASSERT_FALSE(writeCarShapeFile(config, "ZZZZ", makeCarShape(3)).empty());
+        fs::rename(config + "/STZZZZ.3SH", config + "/temp.3sh");
+
+        EXPECT_EQ(unpackedShapePath(manager), config + "\\" + own);
+        ImageBuffer* icon = carIcon(manager, car, 1, 1);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_GT(opaquePixels(icon), 100) << name;
+        destroyImage(icon);
+        EXPECT_EQ(fs::path(firstLine(config + "/args.txt")), fs::path(config) / own) << name;
+        EXPECT_FALSE(fs::exists(fs::path(config) / own)) << name << ": removed once drawn";
+        EXPECT_TRUE(fs::exists(config + "/temp.3sh")) << name << ": another program's file is left alone";
+    }
 }
 
 // A packed shape of a car named with cmd.exe's characters in a garage named
@@ -279,11 +306,8 @@ TEST_F(IconCacheTest, AwkwardNamesReachAnUnpackerSetByAnUnquotedPathWithBlanks) 
     std::ifstream in(record, std::ios::binary);
     const std::string recorded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string shape = fs::path(awkward + "/STA&B1.P3S").make_preferred().string();
-#ifdef _WIN32
-    EXPECT_EQ(recorded, shape + '\0' + ".\\temp.3sh" + '\0');
-#else
-    EXPECT_EQ(recorded, shape + '\0' + "./temp.3sh" + '\0');
-#endif
+    const std::string unpacked = fs::path(unpackedShapePath(manager)).make_preferred().string();
+    EXPECT_EQ(recorded, shape + '\0' + unpacked + '\0');
 }
 
 TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
@@ -300,6 +324,26 @@ TEST_F(IconCacheTest, UnpackerThatWritesNothingGivesNoIcon) {
     manager.settings.stunpackCommand = "true";
 #endif
     EXPECT_EQ(carIcon(manager, car, 0, 1), nullptr);
+    EXPECT_FALSE(fs::exists(iconPath()));
+}
+
+// An unpacked shape of an earlier run that cannot be deleted must not pass
+// for this car's.
+TEST_F(IconCacheTest, AnUnpackedShapeLeftBehindThatCannotBeDeletedGivesNoIcon) {
+    fs::rename(garage + "/STABCD.3SH", garage + "/STABCD.P3S");
+    car.shapeFile = "STABCD.P3S";
+    const std::string config = scratch.folder("config");
+    manager.configFolder = config + "\\";
+    ASSERT_FALSE(writeCarShapeFile(config, "ZZZZ", makeCarShape(3)).empty());
+    fs::rename(config + "/STZZZZ.3SH", fs::path(config) / ("temp" + std::to_string(processId()) + ".3sh"));
+#ifdef _WIN32
+    manager.settings.stunpackCommand = "rem";
+#else
+    manager.settings.stunpackCommand = "true";
+#endif
+    failDeletionBelow(config);
+    EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
+    failDeletionBelow("");
     EXPECT_FALSE(fs::exists(iconPath()));
 }
 

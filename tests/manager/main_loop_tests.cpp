@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/common/text_rules.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tools/current_folder.h"
 #include "tools/sample_cars.h"
 
 namespace {
@@ -60,13 +62,10 @@ protected:
         headlessReset();
         ASSERT_TRUE(writeSampleGameFolder(root.string()));
         ASSERT_TRUE(writeTextLines((root / "defmat.txt").string(), {"0"}));
-        previous = fs::current_path();
-        fs::current_path(root);
+        here.emplace(root);
         manager = std::make_unique<Manager>();
     }
-    void TearDown() override {
-        fs::current_path(previous);
-    }
+    void TearDown() override { here.reset(); }
 
     void start() {
         ASSERT_TRUE(startManager(*manager));
@@ -87,7 +86,7 @@ protected:
 
     ScratchFolder scratch{"wrenbay_main_loop_"};
     const fs::path root = scratch.root();
-    fs::path previous;
+    std::optional<CurrentFolder> here;
     std::unique_ptr<Manager> manager;
     std::string config;
 };

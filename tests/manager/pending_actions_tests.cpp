@@ -16,7 +16,7 @@ class PendingActions : public ::testing::Test {
 protected:
     void SetUp() override {
         resetInput();
-        openScreen(1024, 768);
+        ASSERT_TRUE(openScreen(1024, 768));
         writeCar(w.game, "coun", "Countach");
         writeCar(w.garage, "abcd", "Alpha");
         writeCar(w.garage, "efgh", "Echo");

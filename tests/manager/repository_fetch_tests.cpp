@@ -17,6 +17,7 @@
 #include "manager/main_loop.h"
 #include "manager/repository_fetch.h"
 #include "manager/settings.h"
+#include "tools/current_folder.h"
 #include "tools/local_http_server.h"
 #include "tools/sample_cars.h"
 #include "tools/scoped_variable.h"
@@ -125,7 +126,7 @@ TEST_F(FetchFixture, UrlsWithQueriesAndEscapesReachCurlUnchanged) {
     writeText(remote / "my list.cri", "abcd,efgh");
     const std::string url = served(remote / "my list.cri");
     ASSERT_NE(url.find("my%20list.cri"), std::string::npos);
-    for (const std::string& query : {"", "?a=1&b=2", "?q=%41%25&x=^!&y=%PATH%"}) {
+    for (const std::string query : {"", "?a=1&b=2", "?q=%41%25&x=^!&y=%PATH%"}) {
         fs::remove(awkward / "got.cri");
         EXPECT_EQ(fetchUrl(url + query, (awkward / "got.cri").string()), "") << query;
         EXPECT_EQ(readWhole(awkward / "got.cri"), "abcd,efgh") << query;
@@ -212,8 +213,23 @@ TEST_F(FetchFixture, SingleModeFailuresKeepTheCachedList) {
         EXPECT_EQ(m.messageLine, "Download failed");
         EXPECT_EQ(readWhole(cache("repo")), "cached");
         EXPECT_EQ(fs::exists(config / "tempcri"), c.tempAfter);
-        if (c.tempAfter) EXPECT_EQ(fs::file_size(config / "tempcri"), 0u);
+        if (c.tempAfter) {
+            EXPECT_EQ(fs::file_size(config / "tempcri"), 0u);
+        }
     }
+}
+
+// A list left by an earlier fetch that cannot be deleted must not pass for
+// this fetch's when the server cannot answer.
+TEST_F(FetchFixture, AStaleListThatCannotBeDeletedFailsTheFetch) {
+    const int r = addRepository("Repo", served(remote / "missing.cri"));
+    writeText(cache("repo"), "cached");
+    writeText(config / "tempcri", "[left]\r\nname=From an earlier fetch\r\n");
+    failDeletionBelow(config.string());
+    refreshRepositoryLists(m, r);
+    failDeletionBelow("");
+    EXPECT_EQ(m.messageLine, "Download failed");
+    EXPECT_EQ(readWhole(cache("repo")), "cached");
 }
 
 TEST_F(FetchFixture, AnyNonEmptyAnswerIsASuccessAndAMissingCacheIsMade) {
@@ -313,11 +329,11 @@ TEST(StartUpUpdate, StartingTheProgramFetchesEveryListWhenTheModeSaysSo) {
                   "\r\nrepo=One|" + server.url("one.cri") + "\r\nrepo=Two|" + server.url("two.cri") + "\r\n";
         writeText(root / "wrenbay.cfg", config);
 
-        const fs::path previous = fs::current_path();
-        fs::current_path(root);
         auto manager = std::make_unique<Manager>();
-        const bool started = startManager(*manager);
-        fs::current_path(previous);
+        const bool started = [&] {
+            const CurrentFolder here(root);
+            return startManager(*manager);
+        }();
         ASSERT_TRUE(started);
         EXPECT_EQ(fs::exists(root / "one.cri"), fetches);
         EXPECT_EQ(fs::exists(root / "two.cri"), fetches);

@@ -217,9 +217,12 @@ TEST_F(ListFixture, OpeningFetchesByTheUpdateMode) {
         m.messageLine = "before";
         const auto opened = openRepositoryList(m, 1);
         EXPECT_EQ(opened.has_value(), c.opens);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(readWhole(config / "repo.cri"), c.fetches ? remoteText : std::string("[oldc]\r\n"));
-        if (c.fetches) EXPECT_EQ(m.messageLine, "Download successful");
+        }
+        if (c.fetches) {
+            EXPECT_EQ(m.messageLine, "Download successful");
+        }
     }
 }
 

@@ -420,6 +420,28 @@ TEST(LocateFolders, HomeWinsAndReceivesTheProgramFile) {
     EXPECT_EQ(fs::file_size(fixture.home + "/.wrenbay/wrenbay.cfg"), 8u);
 }
 
+// A per-user folder that cannot be made (a file has its name) is no place for
+// the configuration: the rules go on as without a usable HOME.
+TEST(LocateFolders, AUserFolderThatCannotBeMadeCountsAsNoHome) {
+    LocateFixture fixture;
+    touch(fixture.current + "/defmat.txt");
+    touch(fixture.home + "/.wrenbay");
+    ASSERT_TRUE(writeTextLines(fixture.program + "/wrenbay.cfg", {"stunts=C:\\from program"}));
+    LocateResult copied = fixture.run(fixture.home, fixture.program);
+    EXPECT_TRUE(copied.ok);
+    EXPECT_EQ(copied.configFolder, ".\\");
+    EXPECT_EQ(fs::file_size(fixture.current + "/wrenbay.cfg"), fs::file_size(fixture.program + "/wrenbay.cfg"));
+
+    // With no file to copy either, screen B: there is nowhere to keep one.
+    fs::remove(fixture.program + "/wrenbay.cfg");
+    fs::remove(fixture.current + "/wrenbay.cfg");
+    LocateResult nowhere = fixture.run(fixture.home, fixture.program);
+    EXPECT_FALSE(nowhere.ok);
+    EXPECT_EQ(nowhere.gridLines, (Lines{"Error!", "Current directory not writable and",
+                                        "could not locate wrenbay.cfg. Press a key", ""}));
+    EXPECT_TRUE(fs::is_regular_file(fixture.home + "/.wrenbay"));
+}
+
 TEST(LocateFolders, HomeNeedsNoFileButMustBeAFolder) {
     LocateFixture fixture;
     touch(fixture.current + "/defmat.txt");

@@ -90,7 +90,7 @@ TEST(Commands, ClosingWaitsForTheCommand) {
 TEST(Commands, ACommandThatCannotStartReadsAsEnded) {
     ScratchFolder folder;
     File command;
-    openCommand(command, folder.file("no-such-program 2>/dev/null"));
+    (void)openCommand(command, folder.file("no-such-program 2>/dev/null"));  // the shell starts; the program does not
     EXPECT_TRUE(endOfFile(command));
     EXPECT_EQ(readLine(command), "");
     closeFile(command);

@@ -24,6 +24,7 @@
 #ifdef _WIN32
 #include "platform/win32/win32_api.h"
 #endif
+#include "tools/current_folder.h"
 #include "tools/open_handles.h"
 #include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
@@ -180,6 +181,18 @@ TEST(LetterCase, NewFilesTakeTheSpellingOfAnExistingOne) {
     EXPECT_EQ(namesIn(folder.root() / "Sub.Folder"), (std::vector<std::string>{"Deeper", "Inner.Txt"}));
     EXPECT_EQ(namesIn(folder.root()), (std::vector<std::string>{"Brand.New", "FOO.TXT", "SRC.BIN", "Sub.Folder"}));
 }
+
+#ifndef _WIN32  // POSIX only: a shell that prints its own process number
+TEST(ProcessId, TwoProgramsRunningAtOnceHaveDifferentOnes) {
+    // The shell that a command runs in is a second program running beside this one.
+    File command;
+    ASSERT_EQ(openCommand(command, "echo $$"), 0);
+    const std::string other = readLine(command);
+    closeFile(command);
+    ASSERT_FALSE(other.empty());
+    EXPECT_NE(other, std::to_string(processId()));
+}
+#endif
 
 TEST(Existence, FilesAndFolders) {
     ScratchFolder folder;
@@ -759,8 +772,7 @@ TEST(WindowsFiles, SameFileByAnySpelling) {
     ScratchFolder folder;
     writeBytesTo(folder.file("one.res"), "1");
     writeBytesTo(folder.file("two.res"), "1");
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.path());
+    const CurrentFolder here(folder.path());
     for (const auto& [other, same] : {
              std::pair{std::string("one.res"), true},
              {".\\ONE.RES", true},
@@ -770,7 +782,6 @@ TEST(WindowsFiles, SameFileByAnySpelling) {
          }) {
         EXPECT_EQ(sameFile(folder.file("one.res"), other), same) << other;
     }
-    fs::current_path(previous);
 }
 
 TEST(WindowsFiles, VariablesInUnicodeAndTheHomeFolder) {

@@ -15,6 +15,7 @@
 #include "platform/win32/native_path.h"
 #include "platform/win32/win32_api.h"
 #endif
+#include "tools/current_folder.h"
 #include "tools/scoped_variable.h"
 #include "tools/scratch_folder.h"
 
@@ -230,11 +231,11 @@ TEST(FolderListing, WildcardsMatchTheLongNamesOnly) {
 
 TEST(FolderListing, RelativeToTheCurrentFolderAndOnADrive) {
     const ListingFolder folder;
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.path / "SUB");
-    EXPECT_EQ(listed("*.res", 0), Names{"INNER.RES"});
-    EXPECT_EQ(sorted(listed("..\\car*.res", 0)), (Names{"CAR.RES", "CARCOUN.RES", "carabc.res"}));
-    fs::current_path(previous);
+    {
+        const CurrentFolder here(folder.path / "SUB");
+        EXPECT_EQ(listed("*.res", 0), Names{"INNER.RES"});
+        EXPECT_EQ(sorted(listed("..\\car*.res", 0)), (Names{"CAR.RES", "CARCOUN.RES", "carabc.res"}));
+    }
     EXPECT_FALSE(listed("C:\\*.*", 16).empty());
 }
 

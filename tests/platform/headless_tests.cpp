@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/tga.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tools/scratch_folder.h"
@@ -260,6 +261,42 @@ TEST_F(Headless, ResetStartsAfresh) {
     unlockScreen();
     EXPECT_EQ(headlessPresentCount(), 1);
     EXPECT_EQ(getPixel(nullptr, 0, 0), 0xFF00FF00u);
+}
+
+// The modules' own state goes too: open files and folders, armed faults, a
+// listing under way and the last TGA outcome.
+TEST_F(Headless, ResetAlsoClearsTheModulesOwnState) {
+    const ScratchFolder scratch("wrenbay-headless-");
+    std::ofstream(scratch.file("a.txt"), std::ios::binary) << "one\r\ntwo\r\n";
+    std::ofstream(scratch.file("b.txt"), std::ios::binary) << "b";
+    File file;
+    ASSERT_EQ(openFile(file, scratch.file("a.txt"), FileMode::textInput), 0);
+    ASSERT_EQ(readLine(file), "one");
+    Folder folder;
+    ASSERT_EQ(openFolder(folder, scratch.path()), 0);
+    ASSERT_NE(firstFolderEntry(scratch.file("*.txt"), 0), "");
+    EXPECT_EQ(loadTga(scratch.file("missing.tga")), nullptr);
+    ASSERT_NE(tgaErrorCode(), 0);
+    failCopyNumber(1);
+    failWriteNumber(1);
+    failCreationBelow(scratch.path());
+    failDeletionBelow(scratch.path());
+
+    headlessReset();
+    EXPECT_TRUE(endOfFile(file)) << "the file was closed";
+    EXPECT_EQ(readLine(file), "");
+    closeFile(file);
+    char byte = 0;
+    EXPECT_EQ(readFolderFile(folder, "b.txt", 0, &byte, 1), -1) << "the folder was closed";
+    closeFolder(folder);
+    EXPECT_EQ(nextFolderEntry(), "") << "no listing goes on";
+    EXPECT_EQ(tgaErrorCode(), 0);
+    EXPECT_EQ(tgaErrorText(), "");
+    EXPECT_EQ(copyFile(scratch.file("a.txt"), scratch.file("c.txt")), 0) << "no copy fault stays armed";
+    const char text[] = "whole";
+    EXPECT_TRUE(writeWholeFile(scratch.file("d.txt"), text, sizeof text - 1, false)) << "no write fault";
+    EXPECT_EQ(makeFolder(scratch.file("sub")), 0) << "no creation fault";
+    EXPECT_EQ(deleteFile(scratch.file("b.txt")), 0) << "no deletion fault";
 }
 
 std::vector<unsigned char> readBytes(const std::filesystem::path& path) {

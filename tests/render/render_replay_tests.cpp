@@ -7,21 +7,13 @@
 #include "render/replay.h"
 #include "render/track.h"
 #include "render_test_helpers.h"
+#include "tools/current_folder.h"
 #include "tools/track_writer.h"
 
 using namespace rendertest;
 namespace fs = std::filesystem;
 
 namespace {
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
 
 // A replay folder and, beside it, the current folder with the car shapes and "stxlat.cfg".
 struct ViewerFixture {

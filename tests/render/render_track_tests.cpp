@@ -6,6 +6,7 @@
 
 #include "render/track.h"
 #include "render_test_helpers.h"
+#include "tools/current_folder.h"
 #include "tools/track_writer.h"
 
 using namespace rendertest;
@@ -43,15 +44,6 @@ std::int16_t addShape(Renderer& r, const std::vector<Vertex>& vertices, const st
     for (const Primitive& p : primitives) r.primitivePool[++r.primitivePoolCount] = p;
     return r.shapeCount;
 }
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
 
 // A track and its translation table in a scratch folder.
 struct TrackScene {

@@ -35,6 +35,7 @@ bool writeWholeFile(std::string_view, const void*, std::size_t, bool) { return f
 int makeFolder(std::string_view) { return -1; }
 std::string programFolder() { return "C:\\"; }
 std::string environmentVariable(std::string_view) { return ""; }
+unsigned long processId() { return 1; }  // DOS runs one program
 std::string homeFolder() { return ""; }
 bool sameFile(std::string_view, std::string_view) { return false; }
 std::string nativePath(std::string_view path) { return std::string(path); }
