@@ -7,8 +7,6 @@
 
 namespace {
 
-int copiesUntilFault = 0;  // 0: disarmed
-int writesUntilFault = 0;  // 0: disarmed
 std::string blockedFolder;      // canonical form; "": disarmed
 std::string undeletableFolder;  // canonical form; "": disarmed
 
@@ -30,23 +28,9 @@ bool below(const std::string& root, const std::string& path) {
 
 }  // namespace
 
-void failCopyNumber(int k) { copiesUntilFault = k > 0 ? k : 0; }
-
-void failWriteNumber(int k) { writesUntilFault = k > 0 ? k : 0; }
-
 void failCreationBelow(std::string_view folder) { blockedFolder = armedFolder(folder); }
 
 void failDeletionBelow(std::string_view folder) { undeletableFolder = armedFolder(folder); }
-
-bool copyFaultDue() {
-    if (copiesUntilFault == 0) return false;
-    return --copiesUntilFault == 0;
-}
-
-bool writeFaultDue() {
-    if (writesUntilFault == 0) return false;
-    return --writesUntilFault == 0;
-}
 
 bool creationBlocked(const std::string& target) { return below(blockedFolder, target); }
 

@@ -2,12 +2,10 @@
 // failure paths can be tried where DOS itself would allow everything.
 #pragma once
 
+#include "platform/common/fault_counters.h"
+
 #include <string>
 
-// Counts one copy; true when this copy is the one armed to fail.
-bool copyFaultDue();
-// Counts one write; true when this write is the one armed to stop half-way.
-bool writeFaultDue();
 // True when creating the entry at this DOS path is armed to fail.
 bool creationBlocked(const std::string& target);
 // True when deleting (or moving away) the entry at this DOS path is armed to fail.

@@ -10,10 +10,8 @@
 
 namespace {
 
-// Disarmed when zero or empty.
+// Disarmed when empty.
 struct FaultHooks {
-    int writesUntilFault = 0;
-    int copiesUntilFault = 0;
     std::string blockedFolder;  // the armed folder
     std::string undeletableFolder;
 };
@@ -49,28 +47,12 @@ bool below(const std::string& root, const std::string& nativePath) {
 
 }  // namespace
 
-void failCopyNumber(int k) {
+void failCreationBelow(std::string_view folder) {
     (void)faultHooksReset;
-    faultHooks().copiesUntilFault = k > 0 ? k : 0;
+    faultHooks().blockedFolder = armedFolder(folder);
 }
-
-void failWriteNumber(int k) { faultHooks().writesUntilFault = k > 0 ? k : 0; }
-
-void failCreationBelow(std::string_view folder) { faultHooks().blockedFolder = armedFolder(folder); }
 
 void failDeletionBelow(std::string_view folder) { faultHooks().undeletableFolder = armedFolder(folder); }
-
-bool copyFaultDue() {
-    int& due = faultHooks().copiesUntilFault;
-    if (due == 0) return false;
-    return --due == 0;
-}
-
-bool writeFaultDue() {
-    int& due = faultHooks().writesUntilFault;
-    if (due == 0) return false;
-    return --due == 0;
-}
 
 bool creationBlocked(const std::string& nativeTarget) { return below(faultHooks().blockedFolder, nativeTarget); }
 

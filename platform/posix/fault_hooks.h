@@ -3,12 +3,10 @@
 // would allow everything.
 #pragma once
 
+#include "platform/common/fault_counters.h"
+
 #include <string>
 
-// Counts one copy; true when this copy is the one armed to fail.
-bool copyFaultDue();
-// Counts one write; true when this write is the one armed to fail half-way.
-bool writeFaultDue();
 // True when creating the entry at this system path is armed to fail.
 bool creationBlocked(const std::string& nativeTarget);
 // True when deleting (or moving away) the entry at this system path is armed to fail.

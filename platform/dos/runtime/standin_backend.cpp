@@ -62,8 +62,6 @@ int openCommand(File&, std::string_view) { return 1; }
 bool commandArgument(std::string_view, bool, std::string&) { return false; }
 std::string valueNotCarried(std::string_view) { return ""; }
 
-void failCopyNumber(int) {}
-void failWriteNumber(int) {}
 void failCreationBelow(std::string_view) {}
 void failDeletionBelow(std::string_view) {}
 
