@@ -54,7 +54,7 @@ struct FileKind {
     std::size_t size;
 };
 constexpr FileKind fileKinds[] = {
-    {"CAR", ".RES", 1500}, {"CAR", ".CCF", 60},    {"ST", ".3SH", 20000},  {"ST", ".P3S", 12000},
+    {"CAR", ".RES", 1500},   {"CAR", ".CCF", 60},     {"ST", ".3SH", 20000},   {"ST", ".P3S", 12000},
     {"STDA", ".VSH", 40000}, {"STDB", ".VSH", 40000}, {"STDA", ".PVS", 20000}, {"STDB", ".PVS", 20000},
 };
 
@@ -83,13 +83,13 @@ std::vector<std::string> writeCars(const fs::path& folder, char letter, int coun
             } else if (std::string(kind.suffix) == ".CCF") {
                 std::ofstream(folder / name, std::ios::binary) << "author=Bench Author\r\n";
             } else {
-                std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(kind.size));
+                std::ofstream(folder / name, std::ios::binary)
+                    .write(bytes.data(), static_cast<std::streamsize>(kind.size));
             }
         }
     }
     return names;
 }
-
 
 dev_t deviceOf(const fs::path& path) {
     struct stat status {};
@@ -194,8 +194,7 @@ public:
     }
     // The same with each copy on the disk (fdatasync) before its source goes.
     void copySyncAndDeleteAll() {
-        for (const std::string& name : names_)
-            plainCopyAndDelete((from_ / name).string(), (to_ / name).string(), true);
+        for (const std::string& name : names_) plainCopyAndDelete((from_ / name).string(), (to_ / name).string(), true);
     }
     // The least durable copy: plain copies, one syncfs of the destination and
     // one sync of its folder, then the sources deleted.
@@ -223,8 +222,10 @@ public:
         drawArea(*manager_, messageArea, -1);
     }
     // True when the last subject moved every car.
-    bool allMoved() const { return fs::exists(to_ / names_.front()) && fs::exists(to_ / names_.back()) &&
-                                   !fs::exists(from_ / names_.front()); }
+    bool allMoved() const {
+        return fs::exists(to_ / names_.front()) && fs::exists(to_ / names_.back()) &&
+               !fs::exists(from_ / names_.front());
+    }
     const std::string& message() const { return manager_->messageLine; }
 
 private:
@@ -242,7 +243,8 @@ struct DiskFolders {
 
 template <typename Subject, typename Floor>
 void runSideBySide(benchmark::State& state, MoveBench& bench, Subject subject, Floor floor) {
-    bench::sideBySide(state, [&] { bench.prepare(); }, subject, floor);
+    bench::sideBySide(
+        state, [&] { bench.prepare(); }, subject, floor);
     state.SetItemsProcessed(state.iterations() * carCount * 8);
 }
 
@@ -259,30 +261,36 @@ void moveBatchChecked(benchmark::State& state, MoveBench& bench) {
 void BM_moveCarsWithinOneFileSystem(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 void BM_moveBatchWithinOneFileSystem(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 // The two folder syncs a move owes, on top of the renames.
 void BM_renameAndSyncBothFolders(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] { bench.renameAllAndSyncBothFolders(); }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench, [&] { bench.renameAllAndSyncBothFolders(); }, [&] { bench.renameAll(); });
 }
 
 // One folder sync alone, on top of the renames: what the second one adds.
 void BM_renameAndSyncOneFolder(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] {
-        bench.renameAll();
-        syncFolder(disk.b);
-    }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench,
+        [&] {
+            bench.renameAll();
+            syncFolder(disk.b);
+        },
+        [&] { bench.renameAll(); });
 }
 
 // moveCars and the batch alone against the least a durable move within one
@@ -290,34 +298,46 @@ void BM_renameAndSyncOneFolder(benchmark::State& state) {
 void BM_moveCarsAgainstRenameAndSync(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAllAndSyncBothFolders(); });
+    runSideBySide(
+        state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAllAndSyncBothFolders(); });
 }
 
 void BM_moveBatchAgainstRenameAndSync(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAllAndSyncBothFolders(); });
+    runSideBySide(
+        state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAllAndSyncBothFolders(); });
 }
 
 // The look-ups of the new names, on top of the renames.
 void BM_lookUpTargetsAndRename(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b, static_cast<int>(state.range(0)));
-    runSideBySide(state, bench, [&] { bench.lookUpTargetsAndRenameAll(); }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench, [&] { bench.lookUpTargetsAndRenameAll(); }, [&] { bench.renameAll(); });
 }
 
 // Reloading and redrawing both panes after a move, against the renames.
 void BM_reloadAndRedrawBothPanes(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b);
-    runSideBySide(state, bench, [&] {
-        bench.renameAll();
-        bench.reloadAndRedraw();
-    }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench,
+        [&] {
+            bench.renameAll();
+            bench.reloadAndRedraw();
+        },
+        [&] { bench.renameAll(); });
 }
 
-enum class Across { moveCars, batch, batchAgainstDurableCopies, moveCarsAgainstDurableFloor, batchAgainstDurableFloor,
-                    durableFloor };
+enum class Across {
+    moveCars,
+    batch,
+    batchAgainstDurableCopies,
+    moveCarsAgainstDurableFloor,
+    batchAgainstDurableFloor,
+    durableFloor
+};
 
 void acrossFileSystems(benchmark::State& state, Across what) {
     DiskFolders disk;
@@ -330,17 +350,20 @@ void acrossFileSystems(benchmark::State& state, Across what) {
     }
     MoveBench bench(toMemory ? disk.a : memory, toMemory ? memory : disk.a);
     state.SetLabel(toMemory ? "disk to tmpfs" : "tmpfs to disk");
-    runSideBySide(state, bench, [&] {
-        if (what == Across::durableFloor) bench.copyDurablyAndDeleteAll();
-        else if (what == Across::moveCars || what == Across::moveCarsAgainstDurableFloor) bench.moveCars();
-        else bench.moveBatch();
-        if (!bench.allMoved()) state.SkipWithError("not every file moved");
-    }, [&] {
-        if (what == Across::batchAgainstDurableCopies) bench.copySyncAndDeleteAll();
-        else if (what == Across::moveCarsAgainstDurableFloor || what == Across::batchAgainstDurableFloor)
-            bench.copyDurablyAndDeleteAll();
-        else bench.copyAndDeleteAll();
-    });
+    runSideBySide(
+        state, bench,
+        [&] {
+            if (what == Across::durableFloor) bench.copyDurablyAndDeleteAll();
+            else if (what == Across::moveCars || what == Across::moveCarsAgainstDurableFloor) bench.moveCars();
+            else bench.moveBatch();
+            if (!bench.allMoved()) state.SkipWithError("not every file moved");
+        },
+        [&] {
+            if (what == Across::batchAgainstDurableCopies) bench.copySyncAndDeleteAll();
+            else if (what == Across::moveCarsAgainstDurableFloor || what == Across::batchAgainstDurableFloor)
+                bench.copyDurablyAndDeleteAll();
+            else bench.copyAndDeleteAll();
+        });
 }
 
 void BM_moveCarsAcrossFileSystems(benchmark::State& state) { acrossFileSystems(state, Across::moveCars); }
@@ -364,13 +387,15 @@ void BM_durableFloorAcrossFileSystems(benchmark::State& state) { acrossFileSyste
 void BM_moveCarsIntoAFolderOf270(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b, fullFolderCars);
-    runSideBySide(state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench, [&] { moveCarsChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 void BM_moveBatchIntoAFolderOf270(benchmark::State& state) {
     DiskFolders disk;
     MoveBench bench(disk.a, disk.b, fullFolderCars);
-    runSideBySide(state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAll(); });
+    runSideBySide(
+        state, bench, [&] { moveBatchChecked(state, bench); }, [&] { bench.renameAll(); });
 }
 
 }  // namespace
@@ -381,14 +406,43 @@ BENCHMARK(BM_renameAndSyncBothFolders)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_renameAndSyncOneFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveCarsAgainstRenameAndSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveBatchAgainstRenameAndSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(BM_lookUpTargetsAndRename)->Arg(0)->Arg(fullFolderCars)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_lookUpTargetsAndRename)
+    ->Arg(0)
+    ->Arg(fullFolderCars)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK(BM_reloadAndRedrawBothPanes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_moveCarsAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_moveBatchAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstSyncedCopies)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_moveCarsAcrossFileSystemsAgainstDurableFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstDurableFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_durableFloorAcrossFileSystems)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_moveBatchAcrossFileSystems)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstSyncedCopies)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_moveCarsAcrossFileSystemsAgainstDurableFloor)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_moveBatchAcrossFileSystemsAgainstDurableFloor)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_durableFloorAcrossFileSystems)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK(BM_moveCarsIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_moveBatchIntoAFolderOf270)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

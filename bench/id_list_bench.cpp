@@ -42,8 +42,7 @@ void loadLine(benchmark::State& state, const std::string& piece) {
     const std::string line = idLine(piece, static_cast<std::size_t>(state.range(0)));
     Manager& manager = *world().manager;
     bench::sideBySide(
-        state, [] {}, [&] { loadIdList(manager, 0, line); },
-        [&] { benchmark::DoNotOptimize(lowerCase(line)); });
+        state, [] {}, [&] { loadIdList(manager, 0, line); }, [&] { benchmark::DoNotOptimize(lowerCase(line)); });
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 

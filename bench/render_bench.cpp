@@ -51,14 +51,19 @@ ShapeModel carBody(int rings, int ringPoints) {
             // Windows in the middle of the arc, in a glass material.
             const bool window = 2 * j >= ringPoints - 3 && 2 * j <= ringPoints + 1;
             const std::uint8_t material = window ? 121 : 53;
-            car.primitives.push_back({4, 0, {material, static_cast<std::uint8_t>(material == 53 ? 50 : 121)},
-                                      inward ? std::vector<std::uint8_t>{a, b, c, d} : std::vector<std::uint8_t>{a, d, c, b}});
+            car.primitives.push_back(
+                {4,
+                 0,
+                 {material, static_cast<std::uint8_t>(material == 53 ? 50 : 121)},
+                 inward ? std::vector<std::uint8_t>{a, b, c, d} : std::vector<std::uint8_t>{a, d, c, b}});
         }
     for (const int side : {-1, 1})
         for (const int end : {-1, 1}) {
             const int x = side * 24, y = end * 32, inner = x - side * 2;
             const auto first = static_cast<std::uint8_t>(car.vertices.size());
-            car.vertices.insert(car.vertices.end(), {{x, y, 8}, {x, y, 16}, {x, y + 8, 8}, {inner, y, 8}, {inner, y, 16}, {inner, y + 8, 8}});
+            car.vertices.insert(
+                car.vertices.end(),
+                {{x, y, 8}, {x, y, 16}, {x, y + 8, 8}, {inner, y, 8}, {inner, y, 16}, {inner, y + 8, 8}});
             std::vector<std::uint8_t> corners;
             for (int k = 0; k < 6; ++k) corners.push_back(static_cast<std::uint8_t>(first + k));
             car.primitives.push_back({12, 0, {38}, corners});
@@ -123,7 +128,8 @@ void renderAgainstFloor(benchmark::State& state, const std::string& path) {
         state, [] {},
         [&] {
             ImageBuffer* icon = renderCarIcon(*renderer, path, 1, fixture().dataFolder);
-            benchmark::DoNotOptimize(static_cast<const ImageBuffer*>(icon));  // read-only: the non-const form may clobber it
+            benchmark::DoNotOptimize(
+                static_cast<const ImageBuffer*>(icon));  // read-only: the non-const form may clobber it
             destroyImage(icon);
         },
         [&] { floor.run(); });

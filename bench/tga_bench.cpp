@@ -54,7 +54,9 @@ Picture makePicture(int width, int height, const std::string& name) {
             if (width <= 64) {
                 const bool body = y > height / 4 && y < height - 6 && x > 4 && x < width - 5;
                 const bool wheel = y >= height - 12 && (x % 30 > 8 && x % 30 < 16);
-                c = wheel ? 0xFF202020 : body ? 0xFF000000u | static_cast<Argb32>(0xC00000 + (y / 4) * 0x000810) : 0x00FF00FF;
+                c = wheel  ? 0xFF202020
+                    : body ? 0xFF000000u | static_cast<Argb32>(0xC00000 + (y / 4) * 0x000810)
+                           : 0x00FF00FF;
             } else if (y % 16 < 3) {
                 noise = noise * 1103515245u + 12345u;
                 c = 0xFF000000u | (noise >> 8);

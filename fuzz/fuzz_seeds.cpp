@@ -100,8 +100,8 @@ bool trackSeeds(const fs::path& corpus) {
 }
 
 // One replay input: flags, the parts and the number of further replays.
-Bytes replayInput(std::uint8_t flags, const Bytes& replay, const Bytes& frames, const std::string& players,
-                  int copies, std::uint8_t firstShape, const Bytes& track) {
+Bytes replayInput(std::uint8_t flags, const Bytes& replay, const Bytes& frames, const std::string& players, int copies,
+                  std::uint8_t firstShape, const Bytes& track) {
     Bytes seed = {flags};
     put16(seed, replay.size());
     put16(seed, frames.size());

@@ -18,9 +18,9 @@ struct PlacedCar {
 
 inline constexpr int garageCount = 3;  // garage 3 has no folder set
 inline constexpr PlacedCar placedCars[] = {
-    {0, "coun", "Countach", "Finn Ardle"}, {0, "abcd", "Alpha", ""},       {0, "pk3s", "Packed Only", ""},
-    {1, "efgh", "Echo", "Ada Quill"},       {1, "abcd", "Alpha Two", ""},   {1, "ijkl", "India", ""},
-    {2, "efgh", "Echo Two", ""},            {2, "mnop", "Mike", "Bram Osk"}, {2, "qrst", "Quebec", ""},
+    {0, "coun", "Countach", "Finn Ardle"}, {0, "abcd", "Alpha", ""},        {0, "pk3s", "Packed Only", ""},
+    {1, "efgh", "Echo", "Ada Quill"},      {1, "abcd", "Alpha Two", ""},    {1, "ijkl", "India", ""},
+    {2, "efgh", "Echo Two", ""},           {2, "mnop", "Mike", "Bram Osk"}, {2, "qrst", "Quebec", ""},
 };
 // The car of the game folder whose files pass the 8 a car can list.
 inline constexpr const char* crowdedCarId = "abcd";

@@ -53,7 +53,8 @@ std::size_t take16(const std::uint8_t* p) { return static_cast<std::size_t>(p[0]
 void prepareFolder() {
     static const bool done = [] {
         for (int k = 0; k < fuzzworld::replayCarCount; ++k)
-            writeCarShapeFile(fuzzFolder().path(), fuzzworld::replayCarIds[k], makeCarShape(static_cast<std::uint32_t>(k)));
+            writeCarShapeFile(fuzzFolder().path(), fuzzworld::replayCarIds[k],
+                              makeCarShape(static_cast<std::uint32_t>(k)));
         std::vector<std::string> table = {"# every piece code but 0 places car shapes"};
         for (int code = 1; code < 256; ++code) {
             std::string line = std::to_string(code) + ": " + std::to_string(code % 6 + 1) + " r" +
@@ -169,7 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawReplayPanel(viewer);
     if (mouseY >= timeBarTop && mouseY <= timeBarBottom)
         check(viewer.currentFrame >= 0 && viewer.currentFrame <= viewer.frameCount);
-    else
-        check(viewer.currentFrame == frame);
+    else check(viewer.currentFrame == frame);
     return 0;
 }

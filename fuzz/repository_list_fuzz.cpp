@@ -61,7 +61,7 @@ const CarWorld& carWorld() {
 
 // The names loadIdList may give a car of the id.
 bool isOwnFileName(const std::string& id, const std::string& lowerName) {
-    static const char* const forms[][2] = {{"car", ".res"}, {"st", ".3sh"},   {"car", ".ccf"},  {"st", ".p3s"},
+    static const char* const forms[][2] = {{"car", ".res"},  {"st", ".3sh"},   {"car", ".ccf"},  {"st", ".p3s"},
                                            {"stda", ".vsh"}, {"stdb", ".vsh"}, {"stda", ".pvs"}, {"stdb", ".pvs"}};
     for (const auto& form : forms)
         if (lowerName == form[0] + id + form[1]) return true;

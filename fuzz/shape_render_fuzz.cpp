@@ -17,7 +17,8 @@ namespace {
 // pattern, written on first use.
 const std::string& dataFolder() {
     static const std::string folder = [] {
-        static const char* const words[] = {"", " grate", " igrate", " grill", " igrill", " glass", " iglass", " trans"};
+        static const char* const words[] = {"",        " grate", " igrate", " grill",
+                                            " igrill", " glass", " iglass", " trans"};
         std::ofstream materials(fuzzFolder().file("defmat.txt"), std::ios::binary);
         for (int m = 0; m < 129; ++m) {
             char colour[8];

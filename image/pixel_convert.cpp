@@ -29,8 +29,7 @@ void store16(std::uint8_t* p, std::uint16_t v) {
 // Makes the target and applies `convert` (source pixel address, target pixel
 // address) to every pixel, row by row, leaving the padding alone.
 template <typename Convert>
-ImageBuffer* convertImage(const ImageBuffer* source, int sourceBytes, int targetDepth, Argb32 fill,
-                          Convert convert) {
+ImageBuffer* convertImage(const ImageBuffer* source, int sourceBytes, int targetDepth, Argb32 fill, Convert convert) {
     if (source == nullptr) return nullptr;
     const ImageInfo from = imageInfo(source);
     if (from.bytesPerPixel != sourceBytes || from.pixels == nullptr) return nullptr;

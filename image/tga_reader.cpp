@@ -217,7 +217,8 @@ ImageBuffer* loadTga(std::string_view fileName, Palette* palette) {
     if (h.width > tga::maxSide || h.height > tga::maxSide) return fail(file, nullptr, tga::tooLarge, tga::tooLargeText);
     long long dataOffset = static_cast<long long>(tga::headerSize) + h.idLength;
     if (h.colourMapType != 0) dataOffset += static_cast<long long>(h.mapLength) * (h.mapEntrySize / 8);
-    if ((h.descriptor & tga::descriptorRightToLeft) != 0) return fail(file, nullptr, tga::xInverted, tga::xInvertedText);
+    if ((h.descriptor & tga::descriptorRightToLeft) != 0)
+        return fail(file, nullptr, tga::xInverted, tga::xInvertedText);
 
     const int depth = h.pixelDepth == 8 ? 8 : h.pixelDepth == 16 ? 16 : 32;
     ImageBuffer* image = createImage(h.width, h.height, std::nullopt, depth);

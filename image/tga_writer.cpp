@@ -89,8 +89,7 @@ bool saveTga32(std::string_view fileName, const ImageBuffer* image) {
     if (!checkImage(image, 4, tga::wrongDepth32Text, info)) return false;
     const bool alpha = anyTranslucentPixel(info);
     const Header header = makeHeader(info, tga::typeRleTrueColour, alpha ? 32 : 24, alpha ? 8 : 0);
-    return writeTgaFile(fileName, header, {}, info,
-                        alpha ? TgaPixelOutput::argb32AsBgra : TgaPixelOutput::argb32AsBgr);
+    return writeTgaFile(fileName, header, {}, info, alpha ? TgaPixelOutput::argb32AsBgra : TgaPixelOutput::argb32AsBgr);
 }
 
 bool saveTga8(std::string_view fileName, const ImageBuffer* image, const Palette& palette) {

@@ -35,9 +35,7 @@ bool isAuthorKey(std::string_view key) {
 
 // True when the folder lists a file of that name (read-only ones included),
 // whether or not it can be opened.
-bool fileListed(const std::string& path) {
-    return !firstFolderEntry(path, listPlainAndReadOnly).empty();
-}
+bool fileListed(const std::string& path) { return !firstFolderEntry(path, listPlainAndReadOnly).empty(); }
 
 bool listsFile(const CarEntry& car, const std::string& fileName) {
     for (int i = 1; i <= car.fileCount && i <= maxFilesPerCar; ++i)

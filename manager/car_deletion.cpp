@@ -42,8 +42,7 @@ std::string idsAlreadyIn(const CarList& list, const std::string& junkFolder, int
     std::string ids;
     count = 0;
     for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
-        if (list.cars[i].selected == 0 ||
-            std::find(held.begin(), held.end(), lowerCase(list.cars[i].id)) == held.end())
+        if (list.cars[i].selected == 0 || std::find(held.begin(), held.end(), lowerCase(list.cars[i].id)) == held.end())
             continue;
         ids += (ids.empty() ? "" : " ") + upperCase(list.cars[i].id);
         ++count;
@@ -121,10 +120,7 @@ void deleteCars(Manager& manager, int pane, std::uint8_t force) {
 
 void removeListEntry(Manager& manager, int kind, int n) {
     Settings& s = manager.settings;
-    if (kind == garageKind)
-        removeFromTable(s.garages, s.garageCount, n);
-    else if (kind == groupKind)
-        removeFromTable(s.groups, s.groupCount, n);
-    else if (kind == -1 || kind == repositoryKind)
-        removeFromTable(s.repositories, s.repositoryCount, n);
+    if (kind == garageKind) removeFromTable(s.garages, s.garageCount, n);
+    else if (kind == groupKind) removeFromTable(s.groups, s.groupCount, n);
+    else if (kind == -1 || kind == repositoryKind) removeFromTable(s.repositories, s.repositoryCount, n);
 }

@@ -141,7 +141,8 @@ bool extractorCommand(std::string_view unzipTemplate, std::string_view archivePa
         if (refusedValue) *refusedValue = std::string(value);
         return false;
     };
-    if (zip.at != std::string_view::npos && !commandArgument(archivePath, true, zipArgument)) return refuse(archivePath);
+    if (zip.at != std::string_view::npos && !commandArgument(archivePath, true, zipArgument))
+        return refuse(archivePath);
     if (target.at != std::string_view::npos && !commandArgument(folder, true, folderArgument)) return refuse(folder);
 
     // Fill from the later placeholder to the earlier one, so positions stay valid.
@@ -254,10 +255,8 @@ void downloadCars(Manager& manager, std::uint8_t force) {
         drawArea(manager, destination, -1);
         if (occursIn(car, destinationIds)) ++overwritten;
         const std::string folder = carFolder(manager, folderListLocation(kind, index));
-        if (!folder.empty() && holdsResourceFile(folder, car.id))
-            ++downloaded;
-        else
-            ++failed;
+        if (!folder.empty() && holdsResourceFile(folder, car.id)) ++downloaded;
+        else ++failed;
     }
 
     manager.messageLine = std::to_string(downloaded) + " cars downloaded";

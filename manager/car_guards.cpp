@@ -45,7 +45,8 @@ std::string defaultCarRefusal(const Manager& manager, int pane, DefaultCarUse us
     const CarList& list = manager.carLists[pane];
     for (int i = 1; i <= list.count && i <= maxCarsPerList; ++i) {
         if (list.cars[i].selected == 0 || lowerCase(list.cars[i].id) != wanted) continue;
-        if (use == DefaultCarUse::moving) return "Moving " + upperCase(defaultCar) + " would break Stunts!\\nUse SHIFT to force";
+        if (use == DefaultCarUse::moving)
+            return "Moving " + upperCase(defaultCar) + " would break Stunts!\\nUse SHIFT to force";
         return "Removing default car '" + upperCase(defaultCar) + "' will break Stunts!\\nUse SHIFT to force.";
     }
     return "";

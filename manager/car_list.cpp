@@ -15,9 +15,7 @@ int usedCount(const CarList& list) {
     return list.count > maxCarsPerList ? maxCarsPerList : list.count;
 }
 
-unsigned char folded(char c) {
-    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
+unsigned char folded(char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
 
 // The keys' order: A-Z taken in lower case, then byte-wise unsigned; a prefix
 // sorts first.
@@ -33,8 +31,7 @@ bool keyLess(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string tooManyCarsMessage(int totalCars) {
-    return "Only the first " + std::to_string(maxCarsPerList) + " of " + std::to_string(totalCars) +
-           " cars are listed";
+    return "Only the first " + std::to_string(maxCarsPerList) + " of " + std::to_string(totalCars) + " cars are listed";
 }
 
 std::uint16_t countSelected(const Manager& manager, int list) {
@@ -59,7 +56,8 @@ void sortCarList(Manager& manager, int list, std::uint8_t byId) {
         byKey[i] = i;
         from[i] = i;
     }
-    std::sort(byKey.begin() + 1, byKey.begin() + count + 1, [&keys](int a, int b) { return keyLess(keys[a], keys[b]); });
+    std::sort(byKey.begin() + 1, byKey.begin() + count + 1,
+              [&keys](int a, int b) { return keyLess(keys[a], keys[b]); });
     for (int k = 1; k <= count; ++k)
         rank[byKey[k]] = k > 1 && !keyLess(keys[byKey[k - 1]], keys[byKey[k]]) ? rank[byKey[k - 1]] : k;
     for (int i = 1; i < count; ++i) {
@@ -95,25 +93,15 @@ void initCarEntry(CarEntry& car) {
     std::construct_at(&car);
 }
 
-void destroyCarEntry(CarEntry& car) {
-    car = CarEntry{};
-}
+void destroyCarEntry(CarEntry& car) { car = CarEntry{}; }
 
-void copyCarEntry(const CarEntry& source, CarEntry& target) {
-    target = source;
-}
+void copyCarEntry(const CarEntry& source, CarEntry& target) { target = source; }
 
-void initPaneState(PaneState& pane) {
-    pane = PaneState{};
-}
+void initPaneState(PaneState& pane) { pane = PaneState{}; }
 
-void destroyPaneState(PaneState& pane) {
-    pane = PaneState{};
-}
+void destroyPaneState(PaneState& pane) { pane = PaneState{}; }
 
-void copyPaneState(const PaneState& source, PaneState& target) {
-    target = source;
-}
+void copyPaneState(const PaneState& source, PaneState& target) { target = source; }
 
 void constructCarTables(Manager& manager) {
     for (CarList& list : manager.carLists) {

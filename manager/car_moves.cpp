@@ -17,8 +17,7 @@ namespace {
 constexpr const char* sameFolderMessage = "Source and destination are the same!";
 
 void reloadAndRedrawPanes(Manager& manager) {
-    for (int pane = 0; pane <= 1; ++pane)
-        loadPane(manager, pane, manager.panes[pane].kind, manager.panes[pane].index);
+    for (int pane = 0; pane <= 1; ++pane) loadPane(manager, pane, manager.panes[pane].kind, manager.panes[pane].index);
     drawArea(manager, carPane0Area, -1);
     drawArea(manager, carPane1Area, -1);
 }
@@ -33,9 +32,7 @@ bool namesCollide(const CarEntry& car, int count) {
 
 }  // namespace
 
-std::string filePath(const std::string& folder, const std::string& name) {
-    return folder + "\\" + name;
-}
+std::string filePath(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 MoveReport moveCarFiles(const std::vector<CarMove>& cars) {
     MoveReport report;

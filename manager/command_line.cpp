@@ -136,14 +136,12 @@ void applyFilter(Manager& manager, std::string_view pattern, std::string_view mo
     for (int i = 1; i <= cars.count; ++i) {
         CarEntry& car = cars.cars[i];
         const bool match = filterMatches(fieldValue(car, field), pattern);
-        if (mode == "select")
-            car.selected = match ? 0xFF : 0;
+        if (mode == "select") car.selected = match ? 0xFF : 0;
         else if (mode == "and") {
             if (!match) car.selected = 0;
         } else if (mode == "or") {
             if (match) car.selected = 0xFF;
-        } else if (mode == "not")
-            car.selected = car.selected ? 0 : 0xFF;
+        } else if (mode == "not") car.selected = car.selected ? 0 : 0xFF;
     }
     drawArea(manager, list, -1);
 }
@@ -170,21 +168,16 @@ void runCommandLine(Manager& manager, std::string_view line) {
     if (word.empty()) {
     } else if (word == "select" || word == "and" || word == "or" || word == "not") {
         const std::string first = lowerCase(command.words[1]);
-        if (first == "name" || first == "author" || first == "id")
-            applyFilter(manager, command.words[2], word, first);
-        else
-            applyFilter(manager, command.words[1], word, "name");
+        if (first == "name" || first == "author" || first == "id") applyFilter(manager, command.words[2], word, first);
+        else applyFilter(manager, command.words[1], word, "name");
         manager.messageLine = "Applied filter";
     } else if (word == "setauthor") {
-        if (command.rest.empty())
-            manager.messageLine = "No author name given";
-        else if (listWithSelection(manager) < 0)
-            manager.messageLine = "No cars selected to change author name";
+        if (command.rest.empty()) manager.messageLine = "No author name given";
+        else if (listWithSelection(manager) < 0) manager.messageLine = "No cars selected to change author name";
         else {
             const AuthorsWritten outcome = setSelectedAuthor(manager, command.rest);
             const std::string changed = "Changed cars' author to " + command.rest;
-            if (outcome.notWritten.empty())
-                manager.messageLine = changed;
+            if (outcome.notWritten.empty()) manager.messageLine = changed;
             else
                 manager.messageLine = (outcome.written > 0 ? changed + "\\n" : "") +
                                       authorsNotWrittenMessage(outcome.notWritten);

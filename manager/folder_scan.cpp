@@ -238,16 +238,16 @@ void scanCarFolder(Manager& manager, int pane, const std::string& folder, int lo
             car->location = static_cast<std::int16_t>(location);
         }
         switch (kind) {
-        // Names and authors are read once the listing is done, from the files
-        // that won: the last listed of their kind.
-        case CarFileKind::resource: car->resFile = e; break;
-        case CarFileKind::author: car->ccfFile = e; break;
-        case CarFileKind::shape:
-            // The unpacked shape needs no outside unpacker, so it wins over a packed one.
-            if (!(endsFolded(e, ".p3s") && endsFolded(car->shapeFile, ".3sh"))) car->shapeFile = e;
-            break;
-        case CarFileKind::dashboard:
-        case CarFileKind::none: break;
+            // Names and authors are read once the listing is done, from the files
+            // that won: the last listed of their kind.
+            case CarFileKind::resource: car->resFile = e; break;
+            case CarFileKind::author: car->ccfFile = e; break;
+            case CarFileKind::shape:
+                // The unpacked shape needs no outside unpacker, so it wins over a packed one.
+                if (!(endsFolded(e, ".p3s") && endsFolded(car->shapeFile, ".3sh"))) car->shapeFile = e;
+                break;
+            case CarFileKind::dashboard:
+            case CarFileKind::none: break;
         }
     }
     if (!leftOut.empty()) manager.messageLine = tooManyCarsMessage(list.count + static_cast<int>(leftOut.size()));

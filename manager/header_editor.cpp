@@ -27,9 +27,7 @@ struct Editor {
 constexpr EditRules headerRules{
     .firstInsertable = 32, .lastInsertable = 125, .maxLength = headerTextLimit, .cursorKeys = true, .deleteKey = true};
 
-bool indexInTable(int index, int count) {
-    return index >= 1 && index <= count;
-}
+bool indexInTable(int index, int count) { return index >= 1 && index <= count; }
 
 // Fills the editor from the settings entry the pane shows; false when the
 // pane names no entry that exists.

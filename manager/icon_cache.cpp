@@ -75,8 +75,7 @@ ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, 
     return carIcon(manager, car, force, paintJob, iconFolderExists(manager));
 }
 
-ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob,
-                     bool iconFolder) {
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob, bool iconFolder) {
     const std::string iconFile = iconFilePath(manager, car.id);
     if (force == 0 && iconFolder && fileExists(iconFile)) return loadTga(iconFile);
 
@@ -85,7 +84,8 @@ ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, 
     const std::string shapePath = folder + "\\" + car.shapeFile;
     if (!fileExists(shapePath)) return nullptr;
 
-    const std::string ending = car.shapeFile.size() >= 4 ? lowerCase(car.shapeFile.substr(car.shapeFile.size() - 4)) : "";
+    const std::string ending = car.shapeFile.size() >= 4 ? lowerCase(car.shapeFile.substr(car.shapeFile.size() - 4))
+                                                         : "";
     bool shapeLoaded = false;
     if (ending == ".3sh") {
         ImageBuffer* image = renderCarIcon(shapePath, paintJob, manager.dataFolder, shapeLoaded);

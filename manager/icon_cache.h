@@ -24,7 +24,6 @@ bool iconFolderExists(const Manager& manager);
 // not cached; a packed shape whose unpacking failed is tried again only when
 // forced. iconFolder is iconFolderExists of this pass: without the folder
 // nothing is read from or written to it.
-ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob,
-                     bool iconFolder);
+ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob, bool iconFolder);
 // The same, checking for the icon folder itself.
 ImageBuffer* carIcon(Manager& manager, const CarEntry& car, std::uint8_t force, std::int8_t paintJob);

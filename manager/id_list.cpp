@@ -36,7 +36,8 @@ struct FolderIndexes {
         const std::string folder = carFolder(manager, location);
         // An unset folder holds no cars (and must not turn into the root).
         if (folder.empty()) return index;
-        for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty(); e = nextFolderEntry()) {
+        for (std::string e = firstFolderEntry(folder + "\\*.*", listPlainAndReadOnly); !e.empty();
+             e = nextFolderEntry()) {
             index.byLowerName[lowerCase(e)].push_back(index.names.size());
             index.names.push_back(e);
         }
@@ -75,8 +76,8 @@ void listCarFiles(const Manager& manager, FolderIndexes& indexes, CarEntry& car)
     const FolderIndex& index = indexes.of(manager, car.location);
     const std::string& id = car.id;
     const std::pair<std::string, Role> wanted[] = {
-        {"st" + id + ".3sh", Role::shape},    {"car" + id + ".ccf", Role::author}, {"st" + id + ".p3s", Role::other},
-        {"stda" + id + ".vsh", Role::other},  {"stdb" + id + ".vsh", Role::other}, {"stda" + id + ".pvs", Role::other},
+        {"st" + id + ".3sh", Role::shape},   {"car" + id + ".ccf", Role::author}, {"st" + id + ".p3s", Role::other},
+        {"stda" + id + ".vsh", Role::other}, {"stdb" + id + ".vsh", Role::other}, {"stda" + id + ".pvs", Role::other},
         {"stdb" + id + ".pvs", Role::other}};
     std::vector<std::pair<std::size_t, Role>> hits;
     for (const auto& [name, role] : wanted) {

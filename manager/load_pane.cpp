@@ -19,33 +19,31 @@ void loadPane(Manager& manager, int pane, int kind, int index) {
     CarList& list = manager.carLists[pane];
 
     switch (code) {
-    case gameFolderKind:
-        state = PaneState{gameFolderTitle, gameFolderKind, 0, 1};
-        scanCarFolder(manager, pane, settings.gameFolder, gameFolderLocation);
-        break;
-    case garageKind:
-        if (entry < 1 || entry > settings.garageCount || entry > maxGarages) return;
-        state = PaneState{settings.garages[entry].name, garageKind, static_cast<std::int16_t>(entry), 1};
-        scanCarFolder(manager, pane, settings.garages[entry].path, entry);
-        break;
-    case groupKind:
-        if (entry < 1 || entry > settings.groupCount || entry > maxGroups) return;
-        state = PaneState{settings.groups[entry].name, groupKind, static_cast<std::int16_t>(entry), 1};
-        loadIdList(manager, pane, settings.groups[entry].ids);
-        break;
-    case repositoryKind: {
-        // Only the table's bounds are checked here; callers pass existing entries.
-        if (entry < 1 || entry > maxRepositories) return;
-        const std::optional<RepositoryListFile> file = openRepositoryList(manager, entry);
-        if (!file) return;
-        state = PaneState{settings.repositories[entry].name, repositoryKind, static_cast<std::int16_t>(entry), 1};
-        if (file->form == RepositoryListForm::sectioned)
-            readRepositoryList(manager, pane, file->path, entry);
-        else
-            loadIdList(manager, pane, file->idText);
-        break;
-    }
-    default: return;
+        case gameFolderKind:
+            state = PaneState{gameFolderTitle, gameFolderKind, 0, 1};
+            scanCarFolder(manager, pane, settings.gameFolder, gameFolderLocation);
+            break;
+        case garageKind:
+            if (entry < 1 || entry > settings.garageCount || entry > maxGarages) return;
+            state = PaneState{settings.garages[entry].name, garageKind, static_cast<std::int16_t>(entry), 1};
+            scanCarFolder(manager, pane, settings.garages[entry].path, entry);
+            break;
+        case groupKind:
+            if (entry < 1 || entry > settings.groupCount || entry > maxGroups) return;
+            state = PaneState{settings.groups[entry].name, groupKind, static_cast<std::int16_t>(entry), 1};
+            loadIdList(manager, pane, settings.groups[entry].ids);
+            break;
+        case repositoryKind: {
+            // Only the table's bounds are checked here; callers pass existing entries.
+            if (entry < 1 || entry > maxRepositories) return;
+            const std::optional<RepositoryListFile> file = openRepositoryList(manager, entry);
+            if (!file) return;
+            state = PaneState{settings.repositories[entry].name, repositoryKind, static_cast<std::int16_t>(entry), 1};
+            if (file->form == RepositoryListForm::sectioned) readRepositoryList(manager, pane, file->path, entry);
+            else loadIdList(manager, pane, file->idText);
+            break;
+        }
+        default: return;
     }
 
     // A folder scan has read its authors already, relative to its folder.

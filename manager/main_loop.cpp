@@ -85,10 +85,8 @@ bool overlaps(const AreaRect& area, const TextGridArea& text) {
 // one runs on over the other areas and the gaps between them.
 void editAuthor(Manager& manager) {
     int list = -1;
-    if (countSelected(manager, 0) == 1)
-        list = 0;
-    else if (countSelected(manager, 1) == 1)
-        list = 1;
+    if (countSelected(manager, 0) == 1) list = 0;
+    else if (countSelected(manager, 1) == 1) list = 1;
     TextGridArea typed;
     bool messageChanged = false;
     if (list >= 0) {
@@ -128,10 +126,8 @@ bool startManager(Manager& manager) {
     setCaption(programCaption);
 
     loadPane(manager, 0, gameFolderKind, 0);
-    if (manager.settings.garageCount != 0)
-        loadPane(manager, 1, garageKind, 1);
-    else
-        loadPane(manager, 1, gameFolderKind, 0);
+    if (manager.settings.garageCount != 0) loadPane(manager, 1, garageKind, 1);
+    else loadPane(manager, 1, gameFolderKind, 0);
 
     // A note from loading (a list cut at its capacity) stays below the welcome.
     const std::string loadNote = manager.messageLine;

@@ -59,9 +59,7 @@ void selectByClick(Manager& manager, int a, int t, Modifiers mods) {
     drawArea(manager, carPane1Area, -1);
 }
 
-std::int16_t clampRow(long long row) {
-    return static_cast<std::int16_t>(std::clamp<long long>(row, 1, INT16_MAX));
-}
+std::int16_t clampRow(long long row) { return static_cast<std::int16_t>(std::clamp<long long>(row, 1, INT16_MAX)); }
 
 void carPaneGestures(Manager& manager, int a, const AreaRect& r, Modifiers mods) {
     MouseState& m = manager.mouseState;
@@ -105,18 +103,14 @@ void sourcePaneGestures(Manager& manager, const AreaRect& r) {
     const int firstRowTop = r.top + areaTextInset;
 
     // From below the first row's top edge to the last entry's row.
-    if (m.prevButtons == 0 && (m.buttons == buttonLeft || m.buttons == buttonRight) && inBand &&
-        m.y > firstRowTop && m.y < firstRowTop + textLineHeight * (1 + garages + repositories + groups)) {
+    if (m.prevButtons == 0 && (m.buttons == buttonLeft || m.buttons == buttonRight) && inBand && m.y > firstRowTop &&
+        m.y < firstRowTop + textLineHeight * (1 + garages + repositories + groups)) {
         const int o = (m.y - firstRowTop) / textLineHeight;
         const int pane = m.buttons == buttonLeft ? 0 : 1;
-        if (o == 0)
-            loadPane(manager, pane, gameFolderKind, 0);
-        else if (o <= garages)
-            loadPane(manager, pane, garageKind, o);
-        else if (o <= garages + repositories)
-            loadPane(manager, pane, repositoryKind, o - garages);
-        else
-            loadPane(manager, pane, groupKind, o - garages - repositories);
+        if (o == 0) loadPane(manager, pane, gameFolderKind, 0);
+        else if (o <= garages) loadPane(manager, pane, garageKind, o);
+        else if (o <= garages + repositories) loadPane(manager, pane, repositoryKind, o - garages);
+        else loadPane(manager, pane, groupKind, o - garages - repositories);
         drawArea(manager, pane, -1);
     } else if (m.prevButtons == 0 && m.buttons == 0 && inBand) {
         const int row = (m.y - firstRowTop) / textLineHeight;

@@ -18,13 +18,9 @@ int listWithSelection(const Manager& manager) {
     return -1;
 }
 
-int destinationPane(const Manager& manager) {
-    return listWithSelection(manager) == 0 ? 1 : 0;
-}
+int destinationPane(const Manager& manager) { return listWithSelection(manager) == 0 ? 1 : 0; }
 
-int sourcePane(const Manager& manager) {
-    return 1 - destinationPane(manager);
-}
+int sourcePane(const Manager& manager) { return 1 - destinationPane(manager); }
 
 std::string carFolder(const Manager& manager, int location) {
     const Settings& settings = manager.settings;

@@ -34,12 +34,10 @@ void drop(Manager& manager, std::uint8_t force) {
         const CarList& list = manager.carLists[source];
         // A repository that offers its own cars is downloaded from; an id
         // list's cars lie in local folders, or in none (notFoundLocation).
-        const bool offersOwnCars =
-            list.count >= 1 && list.cars[1].location < 0 && list.cars[1].location != notFoundLocation;
-        if (offersOwnCars)
-            downloadCars(manager, force);
-        else
-            moveGroupCars(manager, force);
+        const bool offersOwnCars = list.count >= 1 && list.cars[1].location < 0 &&
+                                   list.cars[1].location != notFoundLocation;
+        if (offersOwnCars) downloadCars(manager, force);
+        else moveGroupCars(manager, force);
     }
 }
 

@@ -24,9 +24,7 @@ std::string waitAnswerKey() {
     }
 }
 
-bool isYesAnswer(std::string_view answer) {
-    return answer == "y" || answer == "Y";
-}
+bool isYesAnswer(std::string_view answer) { return answer == "y" || answer == "Y"; }
 
 bool askQuestion(Manager& manager, std::string_view question) {
     manager.messageLine = question;

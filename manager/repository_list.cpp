@@ -9,9 +9,7 @@
 
 namespace {
 
-bool isSectionHeader(const std::string& line) {
-    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
-}
+bool isSectionHeader(const std::string& line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
 
 // The first line of the file, trimmed and lower-cased; "" when it cannot be read.
 std::string firstLine(const std::string& path) {

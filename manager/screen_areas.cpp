@@ -18,9 +18,7 @@ void drawFrame(const AreaRect& r) {
     drawLineTo(nullptr, r.left + 1, r.bottom, darkBevel);
 }
 
-int textWidth(const std::string& text) {
-    return 8 * static_cast<int>(text.size());
-}
+int textWidth(const std::string& text) { return 8 * static_cast<int>(text.size()); }
 
 std::string locationText(const Manager& manager, std::int16_t location, Argb32& colour) {
     const Settings& s = manager.settings;
@@ -67,8 +65,8 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
 
     const int textLeft = r.left + headerTextLeft;
     if (colour != 0)
-        drawText(nullptr, textLeft, r.top + headerTextTop, pane.kind == gameFolderKind ? std::string("Stunts") : pane.title,
-                 colour);
+        drawText(nullptr, textLeft, r.top + headerTextTop,
+                 pane.kind == gameFolderKind ? std::string("Stunts") : pane.title, colour);
     if (area == manager.activePane) fillCircle(nullptr, r.left + 8, r.top + 14, 3, colour);
 
     int selected = 0;
@@ -102,8 +100,8 @@ void drawCarPane(Manager& manager, int area, const AreaRect& r) {
     // gets no thumb: its offset would divide by zero for a one-car list.
     if (rows < count && rows >= 1) {
         const int thumb = static_cast<int>(roundToInt(static_cast<double>(rows) * height / count));
-        const int offset =
-            static_cast<int>(roundToInt(firstRowOffset + static_cast<double>(height) * (pane.topRow - 1) / (count - 1)));
+        const int offset = static_cast<int>(
+            roundToInt(firstRowOffset + static_cast<double>(height) * (pane.topRow - 1) / (count - 1)));
         fillBox(nullptr, r.right - 8, r.top + offset, r.right - paneInset, r.top + offset + thumb, dimTextColour);
     }
     resetClip();

@@ -6,9 +6,7 @@
 namespace {
 
 // The layout is defined in 16-bit whole numbers; keep its wrap-around.
-int w16(int value) {
-    return static_cast<std::int16_t>(value);
-}
+int w16(int value) { return static_cast<std::int16_t>(value); }
 
 }  // namespace
 
@@ -56,18 +54,14 @@ AreaRect promptBox(const AreaRect& messageArea) {
             messageArea.top + areaTextInset + textLineHeight - 1};
 }
 
-int listHeight(const AreaRect& pane) {
-    return w16(pane.bottom - pane.top - firstRowOffset - paneInset);
-}
+int listHeight(const AreaRect& pane) { return w16(pane.bottom - pane.top - firstRowOffset - paneInset); }
 
 int visibleRows(const AreaRect& pane) {
     const int rows = listHeight(pane) / rowHeight;
     return rows < 0 ? 0 : rows;
 }
 
-int visibleRows(const Manager& manager, int pane) {
-    return visibleRows(areaRect(manager, pane));
-}
+int visibleRows(const Manager& manager, int pane) { return visibleRows(areaRect(manager, pane)); }
 
 Argb32 kindColour(std::uint8_t kind) {
     switch (kind) {

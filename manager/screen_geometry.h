@@ -20,14 +20,14 @@ struct AreaRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-constexpr int rowHeight = 40;         // pixels per car row
-constexpr int firstRowOffset = 48;    // first car row's top edge below the pane's top
-constexpr int paneInset = 4;          // a car pane's clip rectangle within its bounds
-constexpr int headerHeight = 40;      // a car pane's header ends at top + 40, its groove on the last two rows
-constexpr int headerTextLeft = 16;    // the header's title and count line, and the editor's lines
-constexpr int headerTextTop = 8;      // the title; the count line one text line lower
-constexpr int textLineHeight = 16;    // one 8 x 16 text cell: source pane rows, message lines, header lines
-constexpr int areaTextInset = 8;      // the source pane's rows and the message lines from the area's corner
+constexpr int rowHeight = 40;       // pixels per car row
+constexpr int firstRowOffset = 48;  // first car row's top edge below the pane's top
+constexpr int paneInset = 4;        // a car pane's clip rectangle within its bounds
+constexpr int headerHeight = 40;    // a car pane's header ends at top + 40, its groove on the last two rows
+constexpr int headerTextLeft = 16;  // the header's title and count line, and the editor's lines
+constexpr int headerTextTop = 8;    // the title; the count line one text line lower
+constexpr int textLineHeight = 16;  // one 8 x 16 text cell: source pane rows, message lines, header lines
+constexpr int areaTextInset = 8;    // the source pane's rows and the message lines from the area's corner
 constexpr int defaultScreenWidth = 1024;
 constexpr int defaultScreenHeight = 768;
 

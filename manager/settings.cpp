@@ -101,35 +101,33 @@ void readSetting(Settings& settings, const std::string& key, const std::string& 
 std::vector<std::string> familyLines(const Settings& settings, Family family) {
     std::vector<std::string> lines;
     switch (family) {
-    case Family::stunts: lines.push_back("stunts=" + settings.gameFolder); break;
-    case Family::garage:
-        for (int i = 1; i <= settings.garageCount && i <= maxGarages; ++i)
-            lines.push_back("garage=" + settings.garages[i].name + "|" + settings.garages[i].path);
-        break;
-    case Family::repo:
-        for (int i = 1; i <= settings.repositoryCount && i <= maxRepositories; ++i)
-            lines.push_back("repo=" + settings.repositories[i].name + "|" + settings.repositories[i].url);
-        break;
-    case Family::group:
-        for (int i = 1; i <= settings.groupCount && i <= maxGroups; ++i)
-            lines.push_back("group=" + settings.groups[i].name + "|" + settings.groups[i].ids);
-        break;
-    case Family::defaultCar: lines.push_back("defaultcar=" + settings.defaultCar); break;
-    case Family::size:
-        lines.push_back("width=" + std::to_string(settings.screenWidth));
-        lines.push_back("height=" + std::to_string(settings.screenHeight));
-        break;
-    case Family::lastUpdate: lines.push_back("lastupdate=" + todayIso()); break;
-    case Family::autoUpdate: lines.push_back("autoupdate=" + settings.autoUpdate); break;
-    case Family::none: break;
+        case Family::stunts: lines.push_back("stunts=" + settings.gameFolder); break;
+        case Family::garage:
+            for (int i = 1; i <= settings.garageCount && i <= maxGarages; ++i)
+                lines.push_back("garage=" + settings.garages[i].name + "|" + settings.garages[i].path);
+            break;
+        case Family::repo:
+            for (int i = 1; i <= settings.repositoryCount && i <= maxRepositories; ++i)
+                lines.push_back("repo=" + settings.repositories[i].name + "|" + settings.repositories[i].url);
+            break;
+        case Family::group:
+            for (int i = 1; i <= settings.groupCount && i <= maxGroups; ++i)
+                lines.push_back("group=" + settings.groups[i].name + "|" + settings.groups[i].ids);
+            break;
+        case Family::defaultCar: lines.push_back("defaultcar=" + settings.defaultCar); break;
+        case Family::size:
+            lines.push_back("width=" + std::to_string(settings.screenWidth));
+            lines.push_back("height=" + std::to_string(settings.screenHeight));
+            break;
+        case Family::lastUpdate: lines.push_back("lastupdate=" + todayIso()); break;
+        case Family::autoUpdate: lines.push_back("autoupdate=" + settings.autoUpdate); break;
+        case Family::none: break;
     }
     return lines;
 }
 
 // True when the folder lists the file (read-only included), readable or not.
-bool fileListed(const std::string& path) {
-    return !firstFolderEntry(path, listPlainAndReadOnly).empty();
-}
+bool fileListed(const std::string& path) { return !firstFolderEntry(path, listPlainAndReadOnly).empty(); }
 
 }  // namespace
 
@@ -146,9 +144,7 @@ std::string derivedRepositoryName(std::string_view url) {
     return std::string(name);
 }
 
-std::string derivedGroupName(int index) {
-    return "Group #" + std::to_string(index);
-}
+std::string derivedGroupName(int index) { return "Group #" + std::to_string(index); }
 
 void loadSettings(Manager& manager) {
     Settings& settings = manager.settings;

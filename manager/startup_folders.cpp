@@ -88,18 +88,18 @@ bool locateFolders(Manager& manager) {
     // A copy of the program folder's file that fails leaves that file as it
     // is; the program then starts from the default settings.
     switch (rule) {
-    case 1: manager.configFolder = ".\\"; return true;
-    case 2: manager.configFolder = inFolder(program, ""); return true;
-    case 3:
-        manager.configFolder = userFolder + "\\";
-        if (facts.fileInProgram && !facts.fileInUser)
-            (void)copyFile(programFile, userFolder + "\\" + configFileName);
-        return true;
-    case 4:
-        manager.configFolder = ".\\";
-        (void)copyFile(programFile, std::string(".\\") + configFileName);
-        return true;
-    default: showNoConfigScreen(); return false;
+        case 1: manager.configFolder = ".\\"; return true;
+        case 2: manager.configFolder = inFolder(program, ""); return true;
+        case 3:
+            manager.configFolder = userFolder + "\\";
+            if (facts.fileInProgram && !facts.fileInUser)
+                (void)copyFile(programFile, userFolder + "\\" + configFileName);
+            return true;
+        case 4:
+            manager.configFolder = ".\\";
+            (void)copyFile(programFile, std::string(".\\") + configFileName);
+            return true;
+        default: showNoConfigScreen(); return false;
     }
 }
 
@@ -144,7 +144,8 @@ bool checkGameAndGarage(Manager& manager) {
         printText("");
         printText("Finding Stunts...");
         settings.gameFolder = findGameFolderOnDrives();
-        printText(settings.gameFolder.empty() ? std::string("Could not find Stunts") : "Found at " + settings.gameFolder);
+        printText(settings.gameFolder.empty() ? std::string("Could not find Stunts")
+                                              : "Found at " + settings.gameFolder);
     }
     const bool gameWritable = settings.gameFolder.empty() || probeWritable(settings.gameFolder + "\\");
     if (settings.garageCount == 0 && !settings.gameFolder.empty()) {

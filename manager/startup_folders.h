@@ -13,12 +13,12 @@ constexpr int maxSubfoldersPerLevel = 200;
 
 // What locateFolders learns before choosing the configuration folder.
 struct ConfigFacts {
-    bool fileInCurrent = false;    // "wrenbay.cfg" in the current folder
-    bool fileInProgram = false;    // ... in the program's folder
-    bool fileInUser = false;       // ... in HOME\.wrenbay
+    bool fileInCurrent = false;  // "wrenbay.cfg" in the current folder
+    bool fileInProgram = false;  // ... in the program's folder
+    bool fileInUser = false;     // ... in HOME\.wrenbay
     bool currentWritable = false;
     bool programWritable = false;
-    bool homeIsFolder = false;     // HOME set and naming an existing folder
+    bool homeIsFolder = false;  // HOME set and naming an existing folder
 };
 // The first rule that applies: 1 the current folder, 2 the program folder,
 // 3 the per-user folder, 4 the current folder with a copy of the program

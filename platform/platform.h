@@ -42,7 +42,8 @@ struct ImageInfo {
 // (16 bits keep its top 5-6-5 bits, 8 bits its low byte) or, without one, the
 // key colour of its depth; nullptr while no screen is open or for a size that
 // is not positive.
-[[nodiscard]] ImageBuffer* createImage(int width, int height, std::optional<Argb32> colour = std::nullopt, int depth = 0);
+[[nodiscard]] ImageBuffer* createImage(int width, int height, std::optional<Argb32> colour = std::nullopt,
+                                       int depth = 0);
 void destroyImage(ImageBuffer* image);
 // All fields -1 (and no pixels) for a missing image.
 ImageInfo imageInfo(const ImageBuffer* image);
@@ -105,7 +106,7 @@ enum class MessageScreen { plainText, vga320x200, vga640x480 };
 // or back to the plain text screen (standard output).
 void openMessageScreen(MessageScreen mode);
 void setCaption(std::string_view text);
-int screenWidth();   // 0 while no screen is open
+int screenWidth();  // 0 while no screen is open
 int screenHeight();
 // Drawing is bracketed by these; only the outermost unlock shows the frame.
 void lockScreen();
@@ -141,9 +142,29 @@ namespace keys {
 constexpr std::string_view ctrlA = "\x01", ctrlD = "\x04", ctrlF = "\x06", ctrlG = "\x07";
 constexpr std::string_view backspace = "\x08", tab = "\x09", enter = "\x0D";
 constexpr std::string_view ctrlQ = "\x11", ctrlS = "\x13", escape = "\x1B";
-constexpr std::string_view up = "\xFF" "H", down = "\xFF" "P", left = "\xFF" "K", right = "\xFF" "M";
-constexpr std::string_view home = "\xFF" "G", end = "\xFF" "O", del = "\xFF" "S";
-constexpr std::string_view closeButton = "\xFF" "k";  // the window's close button
+constexpr std::string_view up = "\xFF"
+                                "H",
+                           down =
+                               "\xFF"
+                               "P",
+                           left =
+                               "\xFF"
+                               "K",
+                           right =
+                               "\xFF"
+                               "M";
+constexpr std::string_view home =
+                               "\xFF"
+                               "G",
+                           end =
+                               "\xFF"
+                               "O",
+                           del =
+                               "\xFF"
+                               "S";
+constexpr std::string_view closeButton =
+    "\xFF"
+    "k";  // the window's close button
 }  // namespace keys
 // "" for nothing, one code page 437 character, or an ExtendedKey (keys above).
 std::string pollKey();
@@ -153,8 +174,8 @@ bool keyHeld(int scanCode);
 
 struct MouseReading {
     int x = -1, y = -1;
-    int wheel = -1;    // accumulated, rising when turned away from the user
-    int buttons = -1;  // 1 left, 2 right, 4 middle
+    int wheel = -1;                    // accumulated, rising when turned away from the user
+    int buttons = -1;                  // 1 left, 2 right, 4 middle
     bool shift = false, ctrl = false;  // held at the moment of the reading
 };
 // The oldest button change not yet read (the pointer, wheel, buttons and
@@ -175,7 +196,7 @@ void waitForKey(int ms);
 // button) has come since the last waitForInput returned, or ms have passed
 // (ms < 0: no limit); at once when some already has.
 void waitForInput(int ms);
-double clockSeconds();  // monotonic
+double clockSeconds();    // monotonic
 std::string localDate();  // "MM-DD-YYYY"
 
 // ---------------------------------------------------------------- files and folders
@@ -191,9 +212,9 @@ constexpr int listPlainFiles = 0, listFolders = 16, listPlainAndReadOnly = 33;
 // attribute bits). Names only; "" at the end.
 std::string firstFolderEntry(std::string_view pattern, int filter);
 std::string nextFolderEntry();
-long long fileLength(std::string_view path);  // 0 when it cannot be opened
-[[nodiscard]] int copyFile(std::string_view source, std::string_view target);  // 0 ok, 1 failure
-[[nodiscard]] int deleteFile(std::string_view path);  // 0 ok, else an error number
+long long fileLength(std::string_view path);                                       // 0 when it cannot be opened
+[[nodiscard]] int copyFile(std::string_view source, std::string_view target);      // 0 ok, 1 failure
+[[nodiscard]] int deleteFile(std::string_view path);                               // 0 ok, else an error number
 [[nodiscard]] int renameFile(std::string_view oldPath, std::string_view newPath);  // 0 ok
 // Puts `source` in the place of `target` (one folder or volume) in one step,
 // synced to disk; on failure, and for a read-only target, the old target stays
@@ -205,7 +226,7 @@ long long fileLength(std::string_view path);  // 0 when it cannot be opened
 // may do without). True when the file was written whole.
 [[nodiscard]] bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count, bool durable);
 [[nodiscard]] int makeFolder(std::string_view path);  // 0 created, -1 otherwise
-std::string programFolder();  // no trailing separator except a drive's root
+std::string programFolder();                          // no trailing separator except a drive's root
 // This running program's number, which no other program running at the same time has.
 unsigned long processId();
 std::string environmentVariable(std::string_view name);  // "" when unset
@@ -288,7 +309,7 @@ void closeFolder(Folder& folder);
 // count only at the file's end, 0 at or past it; -1 when the file cannot be
 // opened or read, or the name is not a plain file name.
 [[nodiscard]] long long readFolderFile(Folder& folder, std::string_view name, long long offset, void* destination,
-                         std::size_t count);
+                                       std::size_t count);
 
 // ---------------------------------------------------------------- commands
 

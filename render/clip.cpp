@@ -11,7 +11,7 @@ double& slot(Vertex& v, int coordinate) { return coordinate == 0 ? v.x : coordin
 struct Boundary {
     int coordinate;  // the slot tested: 0, 1 or 2
     double bound;
-    bool insideAbove;  // inside when the slot >= bound, else when <= bound
+    bool insideAbove;    // inside when the slot >= bound, else when <= bound
     bool nearPlaneRule;  // crossing by the parameter t in view space, else by the slope rule
     bool clipsLines;
 };

@@ -56,15 +56,12 @@ void setDepthKeys(const Renderer& r, int i, DepthKeys& keys) {
             near = std::min(depth(0), depth(1));
             break;
         case primitivePoint:
-        case primitiveSphere:
-            far = near = depth(0);
-            break;
+        case primitiveSphere: far = near = depth(0); break;
         case primitiveWheel:
             far = std::max(depth(0), depth(3));
             near = std::min(depth(0), depth(3));
             break;
-        default:
-            break;
+        default: break;
     }
     keys.far[i] = far;
     keys.near[i] = near;

@@ -105,8 +105,8 @@ void fill(const SpanTarget& target, Corner v1, Corner v2, Corner v3, Argb32 colo
         rightStep = (v3.x - v2.x) * 256 / (v3.y - v2.y);
         row = v1.y;
     } else {
-        const auto x4 = static_cast<std::int16_t>(
-            v1.x + static_cast<long long>(v3.x - v1.x) * (v2.y - v1.y) / (v3.y - v1.y));
+        const auto x4 = static_cast<std::int16_t>(v1.x +
+                                                  static_cast<long long>(v3.x - v1.x) * (v2.y - v1.y) / (v3.y - v1.y));
         fill(target, v1, v2, {x4, v2.y}, colour, pattern);
         fill(target, v2, {x4, v2.y}, v3, colour, pattern);
         return;
@@ -164,8 +164,10 @@ void drawTriangle(Renderer& r, const Primitive& p, const Vertex& a, const Vertex
 // side for the rounding of real coordinates; the whole target for a place
 // that is no number.
 void markDrawn(Renderer& r, const ImageInfo& target, const Primitive& p) {
-    const int n = p.type == primitiveTriangle ? 3 : p.type == primitiveLine || p.type == primitiveSphere ||
-                                                            p.type == primitiveWheel ? 2 : p.type == primitivePoint ? 1 : 0;
+    const int n = p.type == primitiveTriangle                                                        ? 3
+                  : p.type == primitiveLine || p.type == primitiveSphere || p.type == primitiveWheel ? 2
+                  : p.type == primitivePoint                                                         ? 1
+                                                                                                     : 0;
     if (n == 0 || target.width <= 0) return;
     const Vertex& a = r.workVertices[p.vertexIndex[0]];
     double left = a.x, right = a.x, top = a.y, bottom = a.y, reach = 1;
@@ -187,8 +189,10 @@ void markDrawn(Renderer& r, const ImageInfo& target, const Primitive& p) {
         auto pixel = [](double value, int low, int high) {
             return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
         };
-        area = {pixel(std::floor(left - reach), 0, target.width - 1), pixel(std::floor(top - reach), 0, target.height - 1),
-                pixel(std::ceil(right + reach), 0, target.width - 1), pixel(std::ceil(bottom + reach), 0, target.height - 1)};
+        area = {pixel(std::floor(left - reach), 0, target.width - 1),
+                pixel(std::floor(top - reach), 0, target.height - 1),
+                pixel(std::ceil(right + reach), 0, target.width - 1),
+                pixel(std::ceil(bottom + reach), 0, target.height - 1)};
     }
     PixelArea& drawn = r.drawnArea;
     if (drawn.left > drawn.right) {
@@ -228,8 +232,7 @@ void drawPrimitives(Renderer& r) {
                 if (materialColour(r, p.frontMaterial, 0, colour)) setPixel(r.renderTarget, a.x, a.y, colour);
                 break;
             case primitiveLine:
-                if (materialColour(r, p.frontMaterial, 0, colour))
-                    drawLine(r.renderTarget, a.x, a.y, b.x, b.y, colour);
+                if (materialColour(r, p.frontMaterial, 0, colour)) drawLine(r.renderTarget, a.x, a.y, b.x, b.y, colour);
                 break;
             case primitiveTriangle: drawTriangle(r, p, a, b, r.workVertices[p.vertexIndex[2]]); break;
             case primitiveSphere:

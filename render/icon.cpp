@@ -23,8 +23,7 @@ namespace {
 
 // The reduction of the blocks from column `firstBlock` to `lastBlock` and row
 // `topBlock` to `bottomBlock`; every other block is taken as background.
-ImageBuffer* downsampleBlocks(const ImageBuffer* source, int firstBlock, int lastBlock, int topBlock,
-                              int bottomBlock) {
+ImageBuffer* downsampleBlocks(const ImageBuffer* source, int firstBlock, int lastBlock, int topBlock, int bottomBlock) {
     const ImageInfo info = imageInfo(source);
     if (info.bytesPerPixel != 4 || info.width < renderWidth || info.height < renderHeight) return nullptr;
     ImageBuffer* icon = createImage(iconWidth, iconHeight);
@@ -141,8 +140,8 @@ ImageBuffer* clearedIconFrame(Renderer& r) {
 
 }  // namespace
 
-ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
-                            std::string_view dataFolder, bool& shapeLoaded) {
+ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder,
+                            bool& shapeLoaded) {
     shapeLoaded = false;
     ImageBuffer* frame = createImage(renderWidth, renderHeight);
     if (frame == nullptr) return nullptr;
@@ -151,8 +150,8 @@ ImageBuffer* renderCarFrame(Renderer& r, std::string_view shapePath, std::int8_t
     return frame;
 }
 
-ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
-                           std::string_view dataFolder, bool& shapeLoaded) {
+ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder,
+                           bool& shapeLoaded) {
     shapeLoaded = false;
     ImageBuffer* frame = clearedIconFrame(r);
     if (frame == nullptr) return nullptr;
@@ -162,8 +161,7 @@ ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t 
     return downsampleIcon(frame, r.drawnArea);
 }
 
-ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob,
-                           std::string_view dataFolder) {
+ImageBuffer* renderCarIcon(Renderer& r, std::string_view shapePath, std::int8_t paintJob, std::string_view dataFolder) {
     bool shapeLoaded = false;
     return renderCarIcon(r, shapePath, paintJob, dataFolder, shapeLoaded);
 }

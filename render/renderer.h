@@ -25,12 +25,12 @@ constexpr std::int16_t iconHeight = renderHeight / 8;
 constexpr int vertexPoolCapacity = 100000;
 constexpr int primitivePoolCapacity = 100000;
 constexpr int shapeTableCapacity = 512;
-constexpr int materialTableSize = 257;     // numbers 0 to 256
-constexpr int fileMaterialCount = 129;     // 0 to 128 come from the material file
+constexpr int materialTableSize = 257;  // numbers 0 to 256
+constexpr int fileMaterialCount = 129;  // 0 to 128 come from the material file
 constexpr int objectListCapacity = 1000;
 constexpr int viewerObjectCapacity = 30;
-constexpr int workCapacity = 15000;        // workVertices and workPrimitives each
-constexpr int shadeCount = 17;             // shades -8 to +8
+constexpr int workCapacity = 15000;  // workVertices and workPrimitives each
+constexpr int shadeCount = 17;       // shades -8 to +8
 
 constexpr std::uint8_t flagSet = 0xFF;
 
@@ -59,8 +59,8 @@ struct Primitive {
     std::int16_t frontMaterial = 0;
     std::int16_t backMaterial = 0;  // -1: one-sided
     std::int8_t layer = 0;
-    std::int8_t shade = 0;          // -8 to +8
-    std::uint8_t frontFacing = 0;   // 0 or flagSet
+    std::int8_t shade = 0;         // -8 to +8
+    std::uint8_t frontFacing = 0;  // 0 or flagSet
 };
 
 // Number of vertex numbers a primitive of this type carries.

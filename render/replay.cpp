@@ -40,9 +40,7 @@ std::string withoutExtension(std::string_view name) {
     return std::string(name.substr(0, name.size() > extensionLength ? name.size() - extensionLength : 0));
 }
 
-int playersInTable(const ReplayViewer& viewer) {
-    return std::clamp<int>(viewer.playerCount, 0, playerTableCapacity);
-}
+int playersInTable(const ReplayViewer& viewer) { return std::clamp<int>(viewer.playerCount, 0, playerTableCapacity); }
 
 // A car id taken from a file must not turn the shape's name into another path.
 bool safeCarId(std::string_view id) {
@@ -52,9 +50,7 @@ bool safeCarId(std::string_view id) {
 // The last frame of a frame file of the given size, (size - 3) div 1120.
 long long lastFrameOf(long long size) { return (size - 3) / frameRecordSize; }
 
-std::string twoDigits(std::int32_t value) {
-    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
-}
+std::string twoDigits(std::int32_t value) { return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value); }
 
 void findTrack(Renderer& r, const ReplayViewer& viewer) {
     std::string track;
@@ -169,8 +165,8 @@ void readReplayFrame(Renderer& r, ReplayViewer& viewer) {
 
 void drawReplayPanel(ReplayViewer& viewer) {
     // With no frames the scale would be infinite; everything then sits at the bar's start.
-    const double scale =
-        viewer.frameCount > 0 ? static_cast<double>(panelRight - panelLeft - 32) / viewer.frameCount : 0.0;
+    const double scale = viewer.frameCount > 0 ? static_cast<double>(panelRight - panelLeft - 32) / viewer.frameCount
+                                               : 0.0;
     const MouseReading mouse = pollMouse();
     if (mouse.buttons == 1 && mouse.y >= timeBarTop && mouse.y <= timeBarBottom && mouse.x >= timeBarLeft &&
         mouse.x <= timeBarRight) {
@@ -231,7 +227,8 @@ std::string viewLine(const ReplayViewer& viewer) {
     const int k = viewer.followedPlayer;
     const std::string name = k >= 1 && k <= playerTableCapacity ? viewer.playerTable[k].displayName : "";
     switch (viewer.viewMode) {
-        case 0: case 5: return "Free View";
+        case 0:
+        case 5: return "Free View";
         case 1: return "F1 view. Following " + name;
         case 3: return "F3 view. Following " + name;
         default: return "";
@@ -243,8 +240,7 @@ void initPlayerEntry(PlayerEntry& entry) { entry = PlayerEntry{}; }
 void copyPlayerEntry(PlayerEntry& target, const PlayerEntry& source) { target = source; }
 
 void destroyPlayerEntry(PlayerEntry& entry) {
-    for (std::string* s : {&entry.frameFilePath, &entry.carId, &entry.frameFile, &entry.replayFile,
-                           &entry.displayName})
+    for (std::string* s : {&entry.frameFilePath, &entry.carId, &entry.frameFile, &entry.replayFile, &entry.displayName})
         std::string().swap(*s);
 }
 

@@ -20,10 +20,10 @@ constexpr int panelLeft = 8, panelTop = 8, panelRight = renderWidth - 8, panelBo
 constexpr int timeBarLeft = 24, timeBarRight = 456, timeBarY = 24, timeBarTop = 20, timeBarBottom = 28;
 
 struct PlayerEntry {
-    std::string displayName;    // replay name without its extension, or the "name" of "players.cfg"
-    std::string replayFile;     // as listed, extension included
-    std::string frameFile;      // paired frame file as listed; empty when none
-    std::string carId;          // 4 bytes from the replay file
+    std::string displayName;  // replay name without its extension, or the "name" of "players.cfg"
+    std::string replayFile;   // as listed, extension included
+    std::string frameFile;    // paired frame file as listed; empty when none
+    std::string carId;        // 4 bytes from the replay file
     std::int8_t paintJob = 0;
     std::string frameFilePath;  // replayFolder + "\" + frameFile
 };

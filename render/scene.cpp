@@ -66,7 +66,8 @@ void clearTarget(Renderer& r) {
     const ImageInfo info = imageInfo(r.renderTarget);
     const ClipBounds clip = currentClip();
     const bool wholeTarget = clip.left <= 0 && clip.top <= 0 && clip.right >= renderWidth - 1 &&
-                             clip.bottom >= renderHeight - 1 && info.width >= renderWidth && info.height >= renderHeight;
+                             clip.bottom >= renderHeight - 1 && info.width >= renderWidth &&
+                             info.height >= renderHeight;
     if (info.bytesPerPixel != 4 || !wholeTarget) {
         fillBox(r.renderTarget, 0, 0, renderWidth - 1, renderHeight - 1, keyColour);
         return;

@@ -47,7 +47,8 @@ public:
     }
     void read(long long offset, std::uint8_t* destination, std::size_t count) {
         if (!whole_) {
-            (void)readBytes(file_, offset, destination, count);  // a read error leaves zeros, read as bytes past the end
+            (void)readBytes(file_, offset, destination,
+                            count);  // a read error leaves zeros, read as bytes past the end
             return;
         }
         std::fill(destination, destination + count, std::uint8_t{0});
@@ -77,7 +78,8 @@ int vertexNumbersOf(std::uint8_t type) {
 
 bool decodeShapeResource(Renderer& r, File& file, long long offset, std::int8_t paintJob) {
     return decodeShapeAt(
-        r, [&file](long long at, std::uint8_t* destination, std::size_t count) {
+        r,
+        [&file](long long at, std::uint8_t* destination, std::size_t count) {
             (void)readBytes(file, at, destination, count);  // a read error leaves zeros, read as bytes past the end
         },
         offset, paintJob);

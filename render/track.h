@@ -10,13 +10,13 @@
 
 #include "render/renderer.h"
 
-constexpr int trackCells = 30;                       // cells per row and per column
+constexpr int trackCells = 30;  // cells per row and per column
 constexpr int trackGridBytes = trackCells * trackCells;
-constexpr long long terrainGridOffset = 901;         // byte 900 is not read
-constexpr int pieceTableSize = 256;                  // piece codes 0 to 255
-constexpr int resourceTableCapacity = 100;           // resources loadAllShapes takes from one file
-constexpr double trackHalfTurn = 3.1415925;          // the value of pi that track headings use
-constexpr double terrainRise = 0.88;                 // height of the raised terrain (code 6)
+constexpr long long terrainGridOffset = 901;  // byte 900 is not read
+constexpr int pieceTableSize = 256;           // piece codes 0 to 255
+constexpr int resourceTableCapacity = 100;    // resources loadAllShapes takes from one file
+constexpr double trackHalfTurn = 3.1415925;   // the value of pi that track headings use
+constexpr double terrainRise = 0.88;          // height of the raised terrain (code 6)
 constexpr std::int16_t trackBaseMaterial = 16;
 
 // The fixed shape numbers that loadTrack places.

@@ -73,18 +73,24 @@ ShapeModel generatedCar(int number) {
     while (made < triangles && shape.primitives.size() < 255) {
         ShapePrimitive p;
         const int kind = random.next(0, 99);
-        p.type = kind < 50 ? 3 : kind < 82 ? static_cast<std::uint8_t>(random.next(4, 10)) : kind < 86 ? 1
-               : kind < 91 ? 2 : kind < 93 ? 11 : kind < 95 ? 12 : std::array<std::uint8_t, 3>{0, 13, 200}[kind % 3];
+        p.type = kind < 50   ? 3
+                 : kind < 82 ? static_cast<std::uint8_t>(random.next(4, 10))
+                 : kind < 86 ? 1
+                 : kind < 91 ? 2
+                 : kind < 93 ? 11
+                 : kind < 95 ? 12
+                             : std::array<std::uint8_t, 3>{0, 13, 200}[kind % 3];
         p.flags = static_cast<std::uint8_t>(random.next(0, 255));
         for (int j = 0; j < std::max(shape.paintJobCount, 1); ++j)
             // Mostly materials of the file; a few of the table's empty entries past them.
-            p.materials.push_back(static_cast<std::uint8_t>(random.next(0, 19) == 0 ? random.next(129, 255)
-                                                                                    : random.next(0, 128)));
+            p.materials.push_back(
+                static_cast<std::uint8_t>(random.next(0, 19) == 0 ? random.next(129, 255) : random.next(0, 128)));
         const bool spread = random.next(0, 9) == 0;
         const int base = random.next(0, vertexCount - 1);
         const int corners = p.type <= 10 ? p.type : p.type == 11 ? 2 : p.type == 12 ? 6 : 0;
         for (int k = 0; k < corners; ++k)
-            p.vertices.push_back(spread ? static_cast<std::uint8_t>(random.next(0, vertexCount - 1)) : vertexNear(base));
+            p.vertices.push_back(spread ? static_cast<std::uint8_t>(random.next(0, vertexCount - 1))
+                                        : vertexNear(base));
         if (p.type >= 3 && p.type <= 10) made += p.type - 2;
         shape.primitives.push_back(std::move(p));
     }
@@ -109,7 +115,8 @@ void addChecksums(Renderer& renderer, const std::string& car, const std::string&
                   const std::string& dataFolder, std::vector<IconChecksum>& out) {
     for (int job = 1; job <= std::max(paintJobs, 1); ++job) {
         bool shapeLoaded = false;
-        ImageBuffer* frame = renderCarFrame(renderer, shapePath, static_cast<std::int8_t>(job), dataFolder, shapeLoaded);
+        ImageBuffer* frame = renderCarFrame(renderer, shapePath, static_cast<std::int8_t>(job), dataFolder,
+                                            shapeLoaded);
         // The icon as the icon cache gets it, from the frame the renderer keeps
         // from one icon to the next (the frame above drawn in between).
         ImageBuffer* icon = renderCarIcon(renderer, shapePath, static_cast<std::int8_t>(job), dataFolder);
@@ -142,8 +149,7 @@ std::vector<IconChecksum> renderIconChecksums(const std::string& dataFolder) {
         const ShapeModel shape = generatedCar(number);
         const std::string path = writeCarShapeFile(generated, "GENR", shape);
         if (path.empty()) return {};
-        addChecksums(*renderer, "generated/" + std::to_string(number), path, shape.paintJobCount, generated,
-                     checksums);
+        addChecksums(*renderer, "generated/" + std::to_string(number), path, shape.paintJobCount, generated, checksums);
     }
     return checksums;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct IconChecksum {
-    std::string car;       // "sample/<file>" or "generated/<number>"
+    std::string car;  // "sample/<file>" or "generated/<number>"
     int paintJob = 1;
     std::uint64_t frame = 0;  // FNV-1a of the frame's pixels, row by row
     std::uint64_t icon = 0;   // the same of the 60 x 40 icon's

@@ -137,7 +137,8 @@ std::string LocalHttpServer::url(const std::string& path) const {
     std::string escaped;
     for (const unsigned char c : path) {
         // Shell syntax stays as it is, so that tests can show it reaching curl whole.
-        const bool plain = c > ' ' && c < 0x7F && std::string_view("#?%").find(static_cast<char>(c)) == std::string_view::npos;
+        const bool plain = c > ' ' && c < 0x7F &&
+                           std::string_view("#?%").find(static_cast<char>(c)) == std::string_view::npos;
         if (plain) escaped += static_cast<char>(c);
         else escaped += std::string("%") + digits[c >> 4] + digits[c & 15];
     }

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> encodeResourceFile(const std::vector<Resource>& resour
     put32(out, 6 + 8 * n + dataSize);
     put16(out, n);
     for (const Resource& r : resources)
-        for (int i = 0; i < 4; ++i) out.push_back(i < static_cast<int>(r.name.size()) ? static_cast<std::uint8_t>(r.name[i]) : 0);
+        for (int i = 0; i < 4; ++i)
+            out.push_back(i < static_cast<int>(r.name.size()) ? static_cast<std::uint8_t>(r.name[i]) : 0);
     std::uint32_t offset = 0;
     for (const Resource& r : resources) {
         put32(out, offset);

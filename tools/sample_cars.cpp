@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const nameStarts[] = {"Amber", "Brisk", "Cobalt", "Dune", "Ember", "Flint", "Gale", "Harrow",
-                                  "Iris", "Juniper", "Kestrel", "Lumen", "Marrow", "Nimbus", "Onyx", "Pike"};
-const char* const nameEnds[] = {"Runner", "Comet", "Dart", "Sprite", "Vane", "Bolt", "Drift", "Glider",
-                                "Arrow", "Rover", "Skiff", "Spur"};
+const char* const nameStarts[] = {"Amber", "Brisk",   "Cobalt",  "Dune",  "Ember",  "Flint",  "Gale", "Harrow",
+                                  "Iris",  "Juniper", "Kestrel", "Lumen", "Marrow", "Nimbus", "Onyx", "Pike"};
+const char* const nameEnds[] = {"Runner", "Comet",  "Dart",  "Sprite", "Vane",  "Bolt",
+                                "Drift",  "Glider", "Arrow", "Rover",  "Skiff", "Spur"};
 const char* const authors[] = {"Ada Quill", "Bram Osk", "Cleo Varn", "Dov Tern", "Esa Moor", "Finn Ardle"};
 
 std::string upper(std::string text) {
@@ -75,8 +75,7 @@ bool writeSampleCar(const std::string& folder, const SampleCar& car) {
             good = writeBytes(join(folder, kind + id + ".VSH"), {0x10, 0x00, 0x01, 0x00, 'v', 's', 'h', 0}) && good;
     }
     if (!car.author.empty())
-        good = writeTextLines(join(folder, "CAR" + id + ".CCF"), {"# car information", "author=" + car.author}) &&
-               good;
+        good = writeTextLines(join(folder, "CAR" + id + ".CCF"), {"# car information", "author=" + car.author}) && good;
     return good;
 }
 

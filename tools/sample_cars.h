@@ -10,8 +10,8 @@
 #include "tools/scratch_folder.h"
 
 struct SampleCar {
-    std::string id;      // up to 4 characters; file names use it in upper case
-    std::string name;    // stored in resource "gnam"
+    std::string id;           // up to 4 characters; file names use it in upper case
+    std::string name;         // stored in resource "gnam"
     std::string author = "";  // "" writes no author file
     bool withResource = true;
     bool withShape = true;

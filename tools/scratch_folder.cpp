@@ -4,7 +4,8 @@
 #include <random>
 #include <system_error>
 
-ScratchFolder::ScratchFolder(const std::string& prefix) : ScratchFolder(prefix, std::filesystem::temp_directory_path()) {}
+ScratchFolder::ScratchFolder(const std::string& prefix)
+    : ScratchFolder(prefix, std::filesystem::temp_directory_path()) {}
 
 ScratchFolder::ScratchFolder(const std::string& prefix, const std::filesystem::path& base) {
     namespace fs = std::filesystem;
@@ -26,8 +27,7 @@ ScratchFolder::ScratchFolder(const std::string& prefix, const std::filesystem::p
 ScratchFolder::~ScratchFolder() {
     // A test may have taken the write permission away to provoke a failure.
     std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 error);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(path_, error);
 }
 

@@ -103,7 +103,7 @@ struct CarBuilder {
 
     void wheel(int x, int y, int radius, int width, int outward) {
         const int inner = x - outward * width;
-        std::vector<std::uint8_t> corners = {vertex(x, y, radius),         vertex(x, y, 2 * radius),
+        std::vector<std::uint8_t> corners = {vertex(x, y, radius),          vertex(x, y, 2 * radius),
                                              vertex(x, y + radius, radius), vertex(inner, y, radius),
                                              vertex(inner, y, 2 * radius),  vertex(inner, y + radius, radius)};
         shape.primitives.push_back({12, 0, {tyreMaterial}, std::move(corners)});

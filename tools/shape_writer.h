@@ -13,10 +13,10 @@ struct ShapeVertex {
 
 // One primitive record as the file holds it.
 struct ShapePrimitive {
-    std::uint8_t type = 3;                 // 1 point, 2 line, 3 triangle, 4..10 polygon, 11 sphere, 12 wheel
-    std::uint8_t flags = 0;                // bit 0 two-sided; (signed byte) >> 1 is the layer
-    std::vector<std::uint8_t> materials;   // one per paint job; shorter lists repeat their last entry
-    std::vector<std::uint8_t> vertices;    // 0-based vertex numbers, as many as the type carries
+    std::uint8_t type = 3;                // 1 point, 2 line, 3 triangle, 4..10 polygon, 11 sphere, 12 wheel
+    std::uint8_t flags = 0;               // bit 0 two-sided; (signed byte) >> 1 is the layer
+    std::vector<std::uint8_t> materials;  // one per paint job; shorter lists repeat their last entry
+    std::vector<std::uint8_t> vertices;   // 0-based vertex numbers, as many as the type carries
 };
 
 struct ShapeModel {

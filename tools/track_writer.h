@@ -13,7 +13,9 @@ constexpr int trackWriterCells = 30;
 struct TrackLayout {
     std::array<std::uint8_t, trackWriterCells * trackWriterCells> pieces{};
     std::array<std::uint8_t, trackWriterCells * trackWriterCells> terrain{};
-    void setPiece(int c, int r, std::uint8_t code) { pieces[static_cast<std::size_t>(trackWriterCells * r + c)] = code; }
+    void setPiece(int c, int r, std::uint8_t code) {
+        pieces[static_cast<std::size_t>(trackWriterCells * r + c)] = code;
+    }
     void setTerrain(int c, int r, std::uint8_t code) {
         terrain[static_cast<std::size_t>(trackWriterCells * r + c)] = code;
     }

@@ -6,8 +6,8 @@ constexpr int hiddenAttribute = 2;
 constexpr int systemAttribute = 4;
 constexpr int folderAttribute = 16;
 constexpr int archiveAttribute = 32;
-constexpr int dosAttributes =
-    readOnlyAttribute | hiddenAttribute | systemAttribute | folderAttribute | archiveAttribute;
+constexpr int dosAttributes = readOnlyAttribute | hiddenAttribute | systemAttribute | folderAttribute |
+                              archiveAttribute;
 
 // True when the filter allows every DOS attribute set (other bits are not
 // looked at): filter 0 allows plain files, archived or not; any other filter

@@ -24,25 +24,21 @@ PixelRect drawableRect(const ImageBuffer& image) {
 }
 
 long long toPixel(double value) {
-    constexpr double limit = 536870912.0;  // 2^29
+    constexpr double limit = 536870912.0;                          // 2^29
     if (!(value > -limit)) return -static_cast<long long>(limit);  // NaN too
     if (value > limit) return static_cast<long long>(limit);
     return static_cast<long long>(std::round(value));  // halves away from zero
 }
 
-void setClip(int left, int top, int right, int bottom) {
-    commonState().clip = {left, top, right, bottom};
-}
+void setClip(int left, int top, int right, int bottom) { commonState().clip = {left, top, right, bottom}; }
 
-void resetClip() {
-    commonState().clip = {};
-}
+void resetClip() { commonState().clip = {}; }
 
 void setPaletteEntry(int index, int red, int green, int blue) {
     if (index < 0 || index >= paletteSize) return;
     commonState().palette[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(red),
-                                                               static_cast<std::uint8_t>(green),
-                                                               static_cast<std::uint8_t>(blue)};
+                                                              static_cast<std::uint8_t>(green),
+                                                              static_cast<std::uint8_t>(blue)};
 }
 
 PaletteEntry getPaletteEntry(int index) {
@@ -50,9 +46,7 @@ PaletteEntry getPaletteEntry(int index) {
     return commonState().palette[static_cast<std::size_t>(index)];
 }
 
-void setTextObserver(TextObserver observer) {
-    commonState().textObserver = observer;
-}
+void setTextObserver(TextObserver observer) { commonState().textObserver = observer; }
 
 void resetCommonState() {
     CommonState& state = commonState();

@@ -8,8 +8,7 @@
 
 namespace {
 
-void fillSpanRect(ImageBuffer& image, long long left, long long top, long long right, long long bottom,
-                  Argb32 colour) {
+void fillSpanRect(ImageBuffer& image, long long left, long long top, long long right, long long bottom, Argb32 colour) {
     const PixelRect rect = drawableRect(image);
     const long long l = std::max<long long>(std::min(left, right), rect.left);
     const long long r = std::min<long long>(std::max(left, right), rect.right);
@@ -28,9 +27,7 @@ void fillSpanRect(ImageBuffer& image, long long left, long long top, long long r
         for (long long x = l; x <= r; ++x) storePixel(image, static_cast<int>(x), static_cast<int>(y), colour);
 }
 
-bool styleBit(std::uint16_t style, long long step) {
-    return ((style >> (15 - step % 16)) & 1) != 0;
-}
+bool styleBit(std::uint16_t style, long long step) { return ((style >> (15 - step % 16)) & 1) != 0; }
 
 // Step i of the line lies at major = start + i along the longer axis and
 // minor = start + floor((2 i dMinor + dMajor) / (2 dMajor)) along the other,
@@ -77,8 +74,7 @@ void plotLine(ImageBuffer& image, long long x1, long long y1, long long x2, long
         step([&image, colour](int x, int y) {
             reinterpret_cast<std::uint32_t*>(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch)[x] = colour;
         });
-    else
-        step([&image, colour](int x, int y) { storePixel(image, x, y, colour); });
+    else step([&image, colour](int x, int y) { storePixel(image, x, y, colour); });
 }
 
 std::uint8_t blendChannel(int s, int d, int a) {
@@ -179,7 +175,8 @@ void putImageAlpha(ImageBuffer* target, double x, double y, const ImageBuffer* i
         return;
     const PixelRect rect = drawableRect(*destination);
     const long long left = toPixel(x), top = toPixel(y);
-    const long long firstRow = std::max(0LL, rect.top - top), lastRow = std::min<long long>(image->height - 1, rect.bottom - top);
+    const long long firstRow = std::max(0LL, rect.top - top),
+                    lastRow = std::min<long long>(image->height - 1, rect.bottom - top);
     const long long firstColumn = std::max(0LL, rect.left - left);
     const long long lastColumn = std::min<long long>(image->width - 1, rect.right - left);
     for (long long sy = firstRow; sy <= lastRow; ++sy) {
@@ -190,7 +187,8 @@ void putImageAlpha(ImageBuffer* target, double x, double y, const ImageBuffer* i
             Argb32 d = loadPixel(*destination, dxp, dyp);
             if (destination->bytesPerPixel == 2) {
                 const Argb32 r5 = (d >> 11) & 31, g6 = (d >> 5) & 63, b5 = d & 31;
-                d = 0xFF000000 | (((r5 << 3) | (r5 >> 2)) << 16) | (((g6 << 2) | (g6 >> 4)) << 8) | ((b5 << 3) | (b5 >> 2));
+                d = 0xFF000000 | (((r5 << 3) | (r5 >> 2)) << 16) | (((g6 << 2) | (g6 >> 4)) << 8) |
+                    ((b5 << 3) | (b5 >> 2));
             }
             // The colour channels move toward the source; the destination keeps its alpha.
             Argb32 result = d & 0xFF000000;

@@ -62,9 +62,9 @@ void orderNames(const std::vector<std::string>& names, std::vector<SortKey>& key
 struct FolderListingState {
     std::vector<std::string> listing;  // the names of the current listing, in order
     std::size_t next = 0;
-    std::vector<std::string> added;    // the names being added, "." and ".." aside
+    std::vector<std::string> added;  // the names being added, "." and ".." aside
     bool dot = false, dotDot = false;
-    std::vector<SortKey> order;        // of the names being listed
+    std::vector<SortKey> order;  // of the names being listed
 };
 
 FolderListingState& listingState() {

@@ -10,15 +10,11 @@ namespace {
 
 int bytesPerPixelOfDepth(int depth) {
     switch (depth) {
-    case 0:
-    case 32:
-        return 4;
-    case 16:
-        return 2;
-    case 8:
-        return 1;
-    default:
-        return 0;
+        case 0:
+        case 32: return 4;
+        case 16: return 2;
+        case 8: return 1;
+        default: return 0;
     }
 }
 

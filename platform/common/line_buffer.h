@@ -13,10 +13,10 @@ constexpr std::size_t lineBlockSize = 64 * 1024;
 constexpr std::size_t maxLineLength = 64 * 1024;
 
 struct LineBuffer {
-    std::string text;        // the block read last
-    std::size_t start = 0;   // its first unread byte
-    bool drained = false;    // the source gave its end
-    bool started = false;    // the first line has been read
+    std::string text;       // the block read last
+    std::size_t start = 0;  // its first unread byte
+    bool drained = false;   // the source gave its end
+    bool started = false;   // the first line has been read
 };
 
 // Reads up to `count` bytes into `destination`: the number read, 0 or less at

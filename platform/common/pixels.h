@@ -17,21 +17,19 @@ inline void storePixel(ImageBuffer& image, int x, int y, Argb32 colour) {
     std::uint8_t* p = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch +
                       static_cast<std::ptrdiff_t>(x) * image.bytesPerPixel;
     switch (image.bytesPerPixel) {
-    case 4:
-        p[0] = static_cast<std::uint8_t>(colour);
-        p[1] = static_cast<std::uint8_t>(colour >> 8);
-        p[2] = static_cast<std::uint8_t>(colour >> 16);
-        p[3] = static_cast<std::uint8_t>(colour >> 24);
-        break;
-    case 2: {
-        const std::uint16_t value = toRgb565(colour);
-        p[0] = static_cast<std::uint8_t>(value);
-        p[1] = static_cast<std::uint8_t>(value >> 8);
-        break;
-    }
-    default:
-        p[0] = static_cast<std::uint8_t>(colour);
-        break;
+        case 4:
+            p[0] = static_cast<std::uint8_t>(colour);
+            p[1] = static_cast<std::uint8_t>(colour >> 8);
+            p[2] = static_cast<std::uint8_t>(colour >> 16);
+            p[3] = static_cast<std::uint8_t>(colour >> 24);
+            break;
+        case 2: {
+            const std::uint16_t value = toRgb565(colour);
+            p[0] = static_cast<std::uint8_t>(value);
+            p[1] = static_cast<std::uint8_t>(value >> 8);
+            break;
+        }
+        default: p[0] = static_cast<std::uint8_t>(colour); break;
     }
 }
 
@@ -40,13 +38,11 @@ inline Argb32 loadPixel(const ImageBuffer& image, int x, int y) {
     const std::uint8_t* p = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch +
                             static_cast<std::ptrdiff_t>(x) * image.bytesPerPixel;
     switch (image.bytesPerPixel) {
-    case 4:
-        return static_cast<Argb32>(p[0]) | (static_cast<Argb32>(p[1]) << 8) | (static_cast<Argb32>(p[2]) << 16) |
-               (static_cast<Argb32>(p[3]) << 24);
-    case 2:
-        return static_cast<Argb32>(p[0]) | (static_cast<Argb32>(p[1]) << 8);
-    default:
-        return p[0];
+        case 4:
+            return static_cast<Argb32>(p[0]) | (static_cast<Argb32>(p[1]) << 8) | (static_cast<Argb32>(p[2]) << 16) |
+                   (static_cast<Argb32>(p[3]) << 24);
+        case 2: return static_cast<Argb32>(p[0]) | (static_cast<Argb32>(p[1]) << 8);
+        default: return p[0];
     }
 }
 

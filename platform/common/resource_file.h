@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-inline std::uint16_t read16(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
+inline std::uint16_t read16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
 
 inline std::int16_t readSigned16(const std::uint8_t* bytes) { return static_cast<std::int16_t>(read16(bytes)); }
 

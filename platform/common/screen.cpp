@@ -24,9 +24,7 @@ void startGrid(int columns, int rows, int cellHeight, Argb32 foreground, Argb32 
 
 }  // namespace
 
-ImageBuffer* screenSurface() {
-    return commonState().surface;
-}
+ImageBuffer* screenSurface() { return commonState().surface; }
 
 void resetScreenSurface(int width, int height) {
     CommonState& state = commonState();
@@ -42,9 +40,7 @@ void releaseScreenSurface() {
     state.lineEnds.erase(nullptr);
 }
 
-bool screenChanged() {
-    return commonState().changed;
-}
+bool screenChanged() { return commonState().changed; }
 
 void presentIfUnlocked() {
     CommonState& state = commonState();
@@ -95,9 +91,7 @@ void openMessageScreen(MessageScreen mode) {
     presentIfUnlocked();
 }
 
-void setCaption(std::string_view text) {
-    backendSetCaption(text);
-}
+void setCaption(std::string_view text) { backendSetCaption(text); }
 
 int screenWidth() {
     const ImageBuffer* surface = commonState().surface;
@@ -109,9 +103,7 @@ int screenHeight() {
     return surface ? surface->height : 0;
 }
 
-void lockScreen() {
-    ++commonState().lockCount;
-}
+void lockScreen() { ++commonState().lockCount; }
 
 void unlockScreen() {
     CommonState& state = commonState();

@@ -12,6 +12,4 @@ constexpr std::array<Argb32, vgaTextColourCount> vgaColours = {
 
 }  // namespace
 
-Argb32 vgaTextColour(int index) {
-    return vgaColours[static_cast<std::size_t>(index & (vgaTextColourCount - 1))];
-}
+Argb32 vgaTextColour(int index) { return vgaColours[static_cast<std::size_t>(index & (vgaTextColourCount - 1))]; }

@@ -147,9 +147,7 @@ TextGridArea textGridWritten() {
             grid.writtenBottom * grid.cellHeight - 1};
 }
 
-void setTextColour(Argb32 foreground) {
-    commonState().grid.foreground = resolveColour(foreground);
-}
+void setTextColour(Argb32 foreground) { commonState().grid.foreground = resolveColour(foreground); }
 
 void setTextColour(Argb32 foreground, Argb32 background) {
     TextGridState& grid = commonState().grid;
@@ -180,7 +178,8 @@ std::string lineInput(std::string_view prompt) {
         // The line stays within the grid, so no scroll moves it while it is edited.
         settleCursor();
         const TextGridState& grid = commonState().grid;
-        const long long cells = static_cast<long long>(grid.rows - grid.row) * grid.columns + grid.columns - grid.column + 1;
+        const long long cells = static_cast<long long>(grid.rows - grid.row) * grid.columns + grid.columns -
+                                grid.column + 1;
         rules.maxLength = std::min<std::size_t>(rules.maxLength, static_cast<std::size_t>(std::max(cells, 0LL)));
     }
     EditLine typed;

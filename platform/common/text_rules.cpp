@@ -63,9 +63,12 @@ bool readRadixNumber(std::string_view text, std::size_t i, long long& value) {
     if (i + 1 >= text.size() || text[i] != '&') return false;
     int radix = 0;
     switch (text[i + 1]) {
-        case 'H': case 'h': radix = 16; break;
-        case 'O': case 'o': radix = 8; break;
-        case 'B': case 'b': radix = 2; break;
+        case 'H':
+        case 'h': radix = 16; break;
+        case 'O':
+        case 'o': radix = 8; break;
+        case 'B':
+        case 'b': radix = 2; break;
         default: return false;
     }
     unsigned long long v = 0;

@@ -17,10 +17,8 @@ std::vector<RowSpan> copyChangedRows(const ImageBuffer& surface, std::uint8_t* f
         std::uint8_t* target = frame + static_cast<std::ptrdiff_t>(y) * framePitch;
         if (std::memcmp(source, target, rowBytes) == 0) continue;
         std::memcpy(target, source, rowBytes);
-        if (!spans.empty() && spans.back().first + spans.back().count == y)
-            ++spans.back().count;
-        else
-            spans.push_back({y, 1});
+        if (!spans.empty() && spans.back().first + spans.back().count == y) ++spans.back().count;
+        else spans.push_back({y, 1});
     }
     return spans;
 }

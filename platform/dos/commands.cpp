@@ -77,10 +77,10 @@ bool runInterpreter(std::string_view commandLine, int output) {
             std::memset(at + 1, ' ', 11);
         }
         const std::uint16_t segment = transferSegment();
-        const std::uint16_t block[7] = {0,
-                                        static_cast<std::uint16_t>(tailOffset), segment,
-                                        static_cast<std::uint16_t>(fcbOffset), segment,
-                                        static_cast<std::uint16_t>(fcbOffset + 37), segment};
+        const std::uint16_t block[7] = {0,       static_cast<std::uint16_t>(tailOffset),
+                                        segment, static_cast<std::uint16_t>(fcbOffset),
+                                        segment, static_cast<std::uint16_t>(fcbOffset + 37),
+                                        segment};
         std::memcpy(buffer + blockOffset, block, sizeof block);
         RealModeRegisters r{};
         r.eax = 0x4B00;
@@ -101,9 +101,7 @@ bool runInterpreter(std::string_view commandLine, int output) {
 
 // Characters COMMAND.COM reads as its own (redirections, pipes, variables)
 // wherever they stand, quotes included, and those that end the line.
-bool unsafeForCommandCom(char c) {
-    return static_cast<unsigned char>(c) < 32 || std::strchr("<>|\"%", c) != nullptr;
-}
+bool unsafeForCommandCom(char c) { return static_cast<unsigned char>(c) < 32 || std::strchr("<>|\"%", c) != nullptr; }
 
 // Characters that separate arguments for COMMAND.COM and DOS programs.
 bool separatesArguments(char c) { return std::strchr(" ,;=+\t", c) != nullptr; }
@@ -139,7 +137,8 @@ bool commandArgument(std::string_view value, bool isPath, std::string& argument)
     const std::string text = isPath ? nativePath(value) : std::string(value);
     if (text.empty()) return false;
     // "-" and "/" begin options for DOS programs.
-    if (text.front() == '-' || text.front() == '/' || (!value.empty() && (value.front() == '-' || value.front() == '/')))
+    if (text.front() == '-' || text.front() == '/' ||
+        (!value.empty() && (value.front() == '-' || value.front() == '/')))
         return false;
     bool quoted = false;
     for (const char c : text) {

@@ -117,6 +117,7 @@ std::optional<int> entryAttributes(const std::string& path) {
 bool setEntryAttributes(const std::string& path, int attributes) {
     RealModeRegisters r{};
     r.ebx = 1;  // 7143h BL 1: set
-    r.ecx = static_cast<std::uint32_t>(attributes & (readOnlyAttribute | hiddenAttribute | systemAttribute | archiveAttribute));
+    r.ecx = static_cast<std::uint32_t>(attributes &
+                                       (readOnlyAttribute | hiddenAttribute | systemAttribute | archiveAttribute));
     return dosNameCall(longNames() ? 0x7143 : 0x4301, path, r);
 }

@@ -49,7 +49,9 @@ bool dosNameCall(std::uint32_t ax, std::string_view name, RealModeRegisters& reg
 std::size_t boundedLength(const char* text, std::size_t limit);
 
 // I/O ports.
-inline void outPort(std::uint16_t port, std::uint8_t value) { __asm__ volatile("outb %0, %1" : : "a"(value), "Nd"(port)); }
+inline void outPort(std::uint16_t port, std::uint8_t value) {
+    __asm__ volatile("outb %0, %1" : : "a"(value), "Nd"(port));
+}
 inline void outPortWord(std::uint16_t port, std::uint16_t value) {
     __asm__ volatile("outw %0, %1" : : "a"(value), "Nd"(port));
 }

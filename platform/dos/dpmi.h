@@ -20,21 +20,21 @@ struct ProtectedVector {
 
 struct DpmiVersion {
     uint8_t major, minor;
-    uint16_t flags;          /* bit 0: 32-bit host */
-    uint8_t processor;       /* 3 = 386, 4 = 486, ... */
+    uint16_t flags;                /* bit 0: 32-bit host */
+    uint8_t processor;             /* 3 = 386, 4 = 486, ... */
     uint8_t masterBase, slaveBase; /* vectors of interrupt requests 0 and 8 */
 };
 
-int dpmiGetProtectedVector(uint8_t vector, struct ProtectedVector *handler);
+int dpmiGetProtectedVector(uint8_t vector, struct ProtectedVector* handler);
 int dpmiSetProtectedVector(uint8_t vector, struct ProtectedVector handler);
 /* Linear address at which `size` bytes of physical memory at `physical` appear. */
-int dpmiMapPhysical(uint32_t physical, uint32_t size, uint32_t *linear);
+int dpmiMapPhysical(uint32_t physical, uint32_t size, uint32_t* linear);
 int dpmiFreePhysicalMapping(uint32_t linear);
 /* The interrupt-flag functions return the previous state: 1 enabled, 0 not. */
 int dpmiDisableInterrupts(void);
 int dpmiEnableInterrupts(void);
 int dpmiInterruptState(void);
-int dpmiVersion(struct DpmiVersion *version);
+int dpmiVersion(struct DpmiVersion* version);
 
 #ifdef __cplusplus
 }

@@ -23,16 +23,16 @@ bool readsBytes(const OpenFileEntry& entry) {
 int openNative(const std::string& path, FileMode mode) {
     int error = 0;
     switch (mode) {
-    case FileMode::textInput:
-    case FileMode::binaryRead: return openHandle(path, OpenAction::existing, accessRead, error);
-    case FileMode::textOutput:
-        if (!entryAttributes(path) && creationBlocked(path)) return -1;
-        return openHandle(path, OpenAction::createOrTruncate, accessWrite, error);
-    case FileMode::binaryWrite: {
-        const int handle = openHandle(path, OpenAction::existing, accessReadWrite, error);
-        if (handle >= 0 || error != dosFileNotFound || creationBlocked(path)) return handle;
-        return openHandle(path, OpenAction::createNew, accessReadWrite, error);
-    }
+        case FileMode::textInput:
+        case FileMode::binaryRead: return openHandle(path, OpenAction::existing, accessRead, error);
+        case FileMode::textOutput:
+            if (!entryAttributes(path) && creationBlocked(path)) return -1;
+            return openHandle(path, OpenAction::createOrTruncate, accessWrite, error);
+        case FileMode::binaryWrite: {
+            const int handle = openHandle(path, OpenAction::existing, accessReadWrite, error);
+            if (handle >= 0 || error != dosFileNotFound || creationBlocked(path)) return handle;
+            return openHandle(path, OpenAction::createNew, accessReadWrite, error);
+        }
     }
     return -1;
 }
@@ -63,7 +63,8 @@ bool writeAt(int handle, long long offset, const void* data, std::size_t count) 
         if (seekHandle(handle, size, 0) < 0) return false;
         std::memset(transferBuffer(), 0, std::min<std::size_t>(transferSize(), 0xFFF0u));
         for (long long gap = offset - size; gap > 0;) {
-            const std::size_t piece = static_cast<std::size_t>(std::min<long long>(gap, std::min<std::size_t>(transferSize(), 0xFFF0u)));
+            const std::size_t piece = static_cast<std::size_t>(
+                std::min<long long>(gap, std::min<std::size_t>(transferSize(), 0xFFF0u)));
             if (writeFromTransfer(handle, piece) != static_cast<long long>(piece)) return false;
             gap -= static_cast<long long>(piece);
         }
@@ -143,7 +144,8 @@ bool readBytes(File& file, long long offset, void* destination, std::size_t coun
     long long done = 0;
     const long long size = sizeOf(entry->handle);
     if (size < 0) return false;
-    if (start < size) done = seekHandle(entry->handle, start, 0) == start ? readHandle(entry->handle, destination, count) : -1;
+    if (start < size)
+        done = seekHandle(entry->handle, start, 0) == start ? readHandle(entry->handle, destination, count) : -1;
     // A failed read reads as nothing and fails; the end reads as zeros.
     const std::size_t kept = done < 0 ? 0 : static_cast<std::size_t>(done);
     if (kept < count) std::memset(static_cast<char*>(destination) + kept, 0, count - kept);

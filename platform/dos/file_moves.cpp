@@ -119,9 +119,10 @@ long nowSeconds() {
     dosCall(date);
     time.eax = 0x2C00;
     dosCall(time);
-    const auto packedDate = static_cast<std::uint16_t>((date.ecx - 1980) << 9 | (date.edx >> 8 & 15) << 5 | (date.edx & 31));
-    const auto packedTime =
-        static_cast<std::uint16_t>((time.ecx >> 8 & 31) << 11 | (time.ecx & 63) << 5 | (time.edx >> 8 & 63) / 2);
+    const auto packedDate = static_cast<std::uint16_t>((date.ecx - 1980) << 9 | (date.edx >> 8 & 15) << 5 |
+                                                       (date.edx & 31));
+    const auto packedTime = static_cast<std::uint16_t>((time.ecx >> 8 & 31) << 11 | (time.ecx & 63) << 5 |
+                                                       (time.edx >> 8 & 63) / 2);
     return dosSeconds(packedDate, packedTime);
 }
 

@@ -61,7 +61,8 @@ int copyFile(std::string_view source, std::string_view target) {
     const std::optional<int> targetAttributes = entryAttributes(*to);
     // A read-only target stays, and a copy onto itself would report success
     // for a copy that does not exist, after which a caller deletes the only one.
-    if ((targetAttributes && ((*targetAttributes & (folderAttribute | readOnlyAttribute)) || sameFile(source, target))) ||
+    if ((targetAttributes &&
+         ((*targetAttributes & (folderAttribute | readOnlyAttribute)) || sameFile(source, target))) ||
         creationBlocked(*to)) {
         closeHandle(in);
         return 1;

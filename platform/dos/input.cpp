@@ -32,9 +32,9 @@ struct MouseDriver {
     bool wheel = false;
     int wheelCount = 0;
     int rangeWidth = 0, rangeHeight = 0;
-    MouseReading last;  // the driver's state at the last sample
+    MouseReading last;                       // the driver's state at the last sample
     std::deque<MouseReading> buttonChanges;  // not yet read by pollMouse
-    std::uint32_t changesQueued = 0;          // ever, for waitForInput
+    std::uint32_t changesQueued = 0;         // ever, for waitForInput
 };
 MouseDriver mouse;
 
@@ -46,8 +46,7 @@ struct InputMark {
 };
 InputMark inputMark;
 
-RealModeRegisters mouseCall(std::uint32_t function, std::uint32_t bx = 0, std::uint32_t cx = 0,
-                            std::uint32_t dx = 0) {
+RealModeRegisters mouseCall(std::uint32_t function, std::uint32_t bx = 0, std::uint32_t cx = 0, std::uint32_t dx = 0) {
     RealModeRegisters r{};
     r.eax = function;
     r.ebx = bx;

@@ -30,9 +30,9 @@ struct LoaderInfo {
     uint16_t environmentSegment; /* real-mode segment of the DOS environment */
     uint16_t transferSegment;    /* real-mode segment of the transfer buffer */
     uint16_t reserved;
-    uint32_t transferSize;       /* bytes of the transfer buffer, at least 16 KiB */
-    uint32_t flags;              /* LOADER_OWN_HOST */
-    char programPath[128];       /* full path of the EXE, zero-terminated */
+    uint32_t transferSize; /* bytes of the transfer buffer, at least 16 KiB */
+    uint32_t flags;        /* LOADER_OWN_HOST */
+    char programPath[128]; /* full path of the EXE, zero-terminated */
 };
 
 #endif

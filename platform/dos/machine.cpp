@@ -21,8 +21,8 @@ int dosKeyboardInterrupt();
 namespace {
 
 constexpr std::uint32_t pitHz = 1193182;
-constexpr std::uint32_t timerDivisor = 1193;     // 1000.15 interrupts a second
-constexpr std::uint32_t biosDivisor = 65536;     // the BIOS clock's 18.2
+constexpr std::uint32_t timerDivisor = 1193;  // 1000.15 interrupts a second
+constexpr std::uint32_t biosDivisor = 65536;  // the BIOS clock's 18.2
 constexpr std::uint8_t timerVector = 0x08, keyboardVector = 0x09;
 constexpr std::uint8_t extendedPrefix = 0xE0, pausePrefix = 0xE1;
 
@@ -32,8 +32,8 @@ volatile std::uint32_t ticksLow = 0, ticksHigh = 0;
 volatile std::uint32_t biosClocks = 0;  // PIT clocks not yet passed on to the BIOS
 volatile bool keysDown[128] = {};
 volatile std::uint32_t keyboardBytes = 0;
-volatile int prefix = 0;     // the byte before: 0, E0h or E1h
-volatile int pauseBytes = 0; // bytes of the Pause sequence still to skip
+volatile int prefix = 0;      // the byte before: 0, E0h or E1h
+volatile int pauseBytes = 0;  // bytes of the Pause sequence still to skip
 
 void setTimerDivisor(std::uint32_t divisor, std::uint8_t mode) {
     const int was = dpmiDisableInterrupts();

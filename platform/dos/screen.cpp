@@ -34,8 +34,8 @@ struct PixelFormat {
 struct ModeChoice {
     std::uint16_t number = 0;
     int width = 0, height = 0, pitch = 0, bitsPerPixel = 0;
-    bool linear = true;          // else banked through window A
-    std::uint32_t physical = 0;  // the linear frame buffer
+    bool linear = true;                                                // else banked through window A
+    std::uint32_t physical = 0;                                        // the linear frame buffer
     std::uint32_t windowSegment = 0, granularity = 0, windowSize = 0;  // window A, in bytes
     PixelFormat format;
 };
@@ -50,24 +50,25 @@ struct SixteenBitTables {
 struct DosScreen {
     Shown shown = Shown::text;
     ModeChoice mode;
-    SixteenBitTables sixteenBits;  // for a mode of 15 or 16 bits
+    SixteenBitTables sixteenBits;   // for a mode of 15 or 16 bits
     std::uint8_t* frame = nullptr;  // the mapped linear frame buffer
     std::uint32_t mappedLinear = 0;
-    int bank = -1;                  // the window's position, in granularity units
-    bool linearAllowed = true;      // a test's limits on the modes chosen
+    int bank = -1;              // the window's position, in granularity units
+    bool linearAllowed = true;  // a test's limits on the modes chosen
     int mostBits = 32;
-    std::vector<std::uint8_t> row;  // a row in the mode's format, on its way
-    std::vector<Argb32> shadow;     // what the frame shows, the pointer aside
+    std::vector<std::uint8_t> row;     // a row in the mode's format, on its way
+    std::vector<Argb32> shadow;        // what the frame shows, the pointer aside
     int pointerX = -1, pointerY = -1;  // where the pointer is drawn, -1: nowhere
 };
 DosScreen screen;
 
 // The pointer: an arrow, 'X' black, '.' white, ' ' the frame below.
 constexpr int pointerWidth = 11, pointerHeight = 17;
-constexpr const char* pointerShape[pointerHeight] = {
-    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ",
-    "X.....X    ", "X......X   ", "X.......X  ", "X........X ", "X.........X", "X......XXXX",
-    "X...X..X   ", "X..XX..X   ", "X.X  X..X  ", "XX   X..X  ", "      XX   "};
+constexpr const char* pointerShape[pointerHeight] = {"X          ", "XX         ", "X.X        ", "X..X       ",
+                                                     "X...X      ", "X....X     ", "X.....X    ", "X......X   ",
+                                                     "X.......X  ", "X........X ", "X.........X", "X......XXXX",
+                                                     "X...X..X   ", "X..XX..X   ", "X.X  X..X  ", "XX   X..X  ",
+                                                     "      XX   "};
 
 std::uint32_t encode(const PixelFormat& format, Argb32 colour) {
     const std::uint32_t red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
@@ -77,12 +78,16 @@ std::uint32_t encode(const PixelFormat& format, Argb32 colour) {
 
 void storeEncoded(std::uint8_t* at, int bytesPerPixel, std::uint32_t value) {
     switch (bytesPerPixel) {
-    case 4: std::memcpy(at, &value, 4); break;
-    case 3: at[0] = value & 0xFF; at[1] = value >> 8 & 0xFF; at[2] = value >> 16 & 0xFF; break;
-    default: {
-        const auto half = static_cast<std::uint16_t>(value);
-        std::memcpy(at, &half, 2);
-    }
+        case 4: std::memcpy(at, &value, 4); break;
+        case 3:
+            at[0] = value & 0xFF;
+            at[1] = value >> 8 & 0xFF;
+            at[2] = value >> 16 & 0xFF;
+            break;
+        default: {
+            const auto half = static_cast<std::uint16_t>(value);
+            std::memcpy(at, &half, 2);
+        }
     }
 }
 
@@ -186,8 +191,8 @@ bool findMode(int width, int height, ModeChoice& choice) {
     std::memcpy(&listPointer, info + 14, 4);
     // The list may lie in the info block itself, which the mode calls overwrite.
     std::vector<std::uint16_t> modes;
-    const auto* list =
-        static_cast<const std::uint16_t*>(conventionalPointer((listPointer >> 16) * 16 + (listPointer & 0xFFFF)));
+    const auto* list = static_cast<const std::uint16_t*>(
+        conventionalPointer((listPointer >> 16) * 16 + (listPointer & 0xFFFF)));
     for (int n = 0; n < 512 && list[n] != 0xFFFF; ++n) modes.push_back(list[n]);
     bool found = false;
     for (const std::uint16_t number : modes) {
@@ -380,10 +385,10 @@ void backendSetCaption(std::string_view) {}  // a DOS screen has no caption
 void backendPresent(const ImageBuffer& surface) {
     if (surface.bytesPerPixel != 4 || !surface.pixels) return;
     switch (screen.shown) {
-    case Shown::vbe: presentVbe(surface); break;
-    case Shown::vga13: presentVga13(surface); break;
-    case Shown::vga12: presentVga12(surface); break;
-    case Shown::text: break;
+        case Shown::vbe: presentVbe(surface); break;
+        case Shown::vga13: presentVga13(surface); break;
+        case Shown::vga12: presentVga12(surface); break;
+        case Shown::text: break;
     }
 }
 

@@ -39,19 +39,13 @@ void headlessQueueKeys(std::string_view keyTexts) {
     }
 }
 
-std::size_t headlessQueuedKeys() {
-    return headlessState().keys.size();
-}
+std::size_t headlessQueuedKeys() { return headlessState().keys.size(); }
 
-int headlessKeyPolls() {
-    return headlessState().keyPolls;
-}
+int headlessKeyPolls() { return headlessState().keyPolls; }
 
 void headlessSetKeyHeld(int scanCode, bool held) {
-    if (held)
-        headlessState().heldKeys.insert(scanCode);
-    else
-        headlessState().heldKeys.erase(scanCode);
+    if (held) headlessState().heldKeys.insert(scanCode);
+    else headlessState().heldKeys.erase(scanCode);
 }
 
 void headlessQueueMouse(MouseReading reading) {
@@ -60,9 +54,7 @@ void headlessQueueMouse(MouseReading reading) {
     headlessState().mouseReadings.push_back(reading);
 }
 
-void headlessAdvanceClock(double seconds) {
-    headlessState().clockMs += toMs(seconds);
-}
+void headlessAdvanceClock(double seconds) { headlessState().clockMs += toMs(seconds); }
 
 std::string pollKey() {
     ++headlessState().keyPolls;
@@ -80,9 +72,7 @@ std::string waitKey() {
     return takeKey();
 }
 
-bool keyHeld(int scanCode) {
-    return headlessState().heldKeys.count(scanCode) != 0;
-}
+bool keyHeld(int scanCode) { return headlessState().heldKeys.count(scanCode) != 0; }
 
 MouseReading pollMouse() {
     HeadlessState& state = headlessState();
@@ -124,6 +114,4 @@ void waitForInput(int ms) {
     waitForKey(ms);
 }
 
-double clockSeconds() {
-    return static_cast<double>(headlessState().clockMs) / 1000.0;
-}
+double clockSeconds() { return static_cast<double>(headlessState().clockMs) / 1000.0; }

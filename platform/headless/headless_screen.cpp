@@ -10,10 +10,8 @@ namespace {
 
 void keepText(std::string_view text, bool newLine, bool plainText) {
     KeptLines& kept = plainText ? headlessState().plainLines : headlessState().gridLines;
-    if (kept.lastOpen && !kept.lines.empty())
-        kept.lines.back().append(text);
-    else
-        kept.lines.emplace_back(text);
+    if (kept.lastOpen && !kept.lines.empty()) kept.lines.back().append(text);
+    else kept.lines.emplace_back(text);
     kept.lastOpen = !newLine;
 }
 
@@ -23,9 +21,7 @@ const bool textKept = [] {
     return true;
 }();
 
-bool writeAll(std::FILE* file, const void* data, std::size_t size) {
-    return std::fwrite(data, 1, size, file) == size;
-}
+bool writeAll(std::FILE* file, const void* data, std::size_t size) { return std::fwrite(data, 1, size, file) == size; }
 
 }  // namespace
 
@@ -51,13 +47,9 @@ bool backendOpenMessageScreen(int width, int height) {
     return true;
 }
 
-void backendSetCaption(std::string_view text) {
-    headlessState().caption = std::string(text);
-}
+void backendSetCaption(std::string_view text) { headlessState().caption = std::string(text); }
 
-void backendPresent(const ImageBuffer&) {
-    ++headlessState().presentCount;
-}
+void backendPresent(const ImageBuffer&) { ++headlessState().presentCount; }
 
 void headlessReset() {
     (void)textKept;
@@ -67,29 +59,17 @@ void headlessReset() {
     headlessState() = HeadlessState{};
 }
 
-void headlessFailScreens(bool fail) {
-    headlessState().failScreens = fail;
-}
+void headlessFailScreens(bool fail) { headlessState().failScreens = fail; }
 
-std::string headlessCaption() {
-    return headlessState().caption;
-}
+std::string headlessCaption() { return headlessState().caption; }
 
-int headlessPresentCount() {
-    return headlessState().presentCount;
-}
+int headlessPresentCount() { return headlessState().presentCount; }
 
-HeadlessScreen headlessScreen() {
-    return headlessState().screen;
-}
+HeadlessScreen headlessScreen() { return headlessState().screen; }
 
-const std::vector<std::string>& headlessGridLines() {
-    return headlessState().gridLines.lines;
-}
+const std::vector<std::string>& headlessGridLines() { return headlessState().gridLines.lines; }
 
-const std::vector<std::string>& headlessPlainLines() {
-    return headlessState().plainLines.lines;
-}
+const std::vector<std::string>& headlessPlainLines() { return headlessState().plainLines.lines; }
 
 bool headlessSaveScreen(const std::string& path) {
     const ImageBuffer* surface = screenSurface();
@@ -101,10 +81,24 @@ bool headlessSaveScreen(const std::string& path) {
     const int width = surface->width, height = surface->height;
     if (tga) {
         // Uncompressed true colour, 32 bits, top-left origin.
-        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                          static_cast<unsigned char>(width), static_cast<unsigned char>(width >> 8),
-                                          static_cast<unsigned char>(height), static_cast<unsigned char>(height >> 8),
-                                          32, 0x28};
+        const unsigned char header[18] = {0,
+                                          0,
+                                          2,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          static_cast<unsigned char>(width),
+                                          static_cast<unsigned char>(width >> 8),
+                                          static_cast<unsigned char>(height),
+                                          static_cast<unsigned char>(height >> 8),
+                                          32,
+                                          0x28};
         ok = writeAll(file, header, sizeof header);
         for (int y = 0; ok && y < height; ++y)
             ok = writeAll(file, surface->pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch,

@@ -19,10 +19,10 @@ namespace {
 
 int openFlags(FileMode mode) {
     switch (mode) {
-    case FileMode::textOutput: return O_WRONLY | O_TRUNC | O_CLOEXEC;
-    case FileMode::binaryWrite: return O_RDWR | O_CLOEXEC;
-    case FileMode::textInput:
-    case FileMode::binaryRead: break;
+        case FileMode::textOutput: return O_WRONLY | O_TRUNC | O_CLOEXEC;
+        case FileMode::binaryWrite: return O_RDWR | O_CLOEXEC;
+        case FileMode::textInput:
+        case FileMode::binaryRead: break;
     }
     return O_RDONLY | O_CLOEXEC;
 }

@@ -20,12 +20,12 @@ std::optional<std::string> driveFolder(char letter) {
     const std::string variable = std::string("WRENBAY_DRIVE_") + upper;
     if (const char* value = std::getenv(variable.c_str()); value && *value) return std::string(value);
     switch (upper) {
-    case 'C':
-        if (const char* home = std::getenv("HOME"); home && *home) return std::string(home);
-        return std::nullopt;
-    case 'D': return std::string("/media");
-    case 'E': return std::string("/mnt");
-    default: return std::nullopt;
+        case 'C':
+            if (const char* home = std::getenv("HOME"); home && *home) return std::string(home);
+            return std::nullopt;
+        case 'D': return std::string("/media");
+        case 'E': return std::string("/mnt");
+        default: return std::nullopt;
     }
 }
 

@@ -11,9 +11,9 @@
 struct OpenFileEntry {
     int fd = -1;
     FileMode mode = FileMode::textInput;
-    pid_t command = -1;       // the child for a command's output, else -1
-    long long position = 0;   // next byte for binary reads and writes
-    LineBuffer lines;         // unread text of a line-read file or command
+    pid_t command = -1;      // the child for a command's output, else -1
+    long long position = 0;  // next byte for binary reads and writes
+    LineBuffer lines;        // unread text of a line-read file or command
 };
 
 // Takes the descriptor into the table and gives the file its handle; false

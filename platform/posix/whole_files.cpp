@@ -124,8 +124,7 @@ bool writeWholeFile(std::string_view path, const void* bytes, std::size_t count,
     // owner may not write it) stays as it is, as it would on Windows.
     if (target->exists && (!S_ISREG(target->status.st_mode) || !(target->status.st_mode & S_IWUSR))) return false;
 
-    const FolderChange change =
-        target->lookup ? beginFolderChange(*target->lookup) : beginFolderChange(target->path);
+    const FolderChange change = target->lookup ? beginFolderChange(*target->lookup) : beginFolderChange(target->path);
     Outcome outcome = target->exists ? Outcome::unsupported : writeUnnamed(target->path, bytes, count, durable, fault);
     if (outcome == Outcome::unsupported) {
         const mode_t mode = target->exists ? target->status.st_mode & 07777 : 0666 & ~creationMask();

@@ -79,13 +79,11 @@ void queueButtonChange(const SDL_MouseButtonEvent& event) {
     SdlState& sdl = sdlState();
     const int bit = buttonBit(event.button);
     if (bit == 0) return;
-    if (event.type == SDL_MOUSEBUTTONDOWN)
-        sdl.buttons |= bit;
-    else
-        sdl.buttons &= ~bit;
+    if (event.type == SDL_MOUSEBUTTONDOWN) sdl.buttons |= bit;
+    else sdl.buttons &= ~bit;
     if (sdl.buttonChanges.size() >= maxQueuedButtonChanges) return;
-    sdl.buttonChanges.push_back(readingAt(event.x, event.y, sdl.buttons, (sdl.modifiers & KMOD_SHIFT) != 0,
-                                          (sdl.modifiers & KMOD_CTRL) != 0));
+    sdl.buttonChanges.push_back(
+        readingAt(event.x, event.y, sdl.buttons, (sdl.modifiers & KMOD_SHIFT) != 0, (sdl.modifiers & KMOD_CTRL) != 0));
 }
 
 void takeQueuedEvents() {
@@ -111,20 +109,15 @@ void handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_WINDOWEVENT:
-        case SDL_QUIT:
-            sdl.inputArrived = true;
-            break;
-        default:
-            break;
+        case SDL_QUIT: sdl.inputArrived = true; break;
+        default: break;
     }
     switch (event.type) {
         case SDL_KEYDOWN:
             sdl.modifiers = event.key.keysym.mod;
             queueKey(keyDownText(event.key.keysym));
             break;
-        case SDL_KEYUP:
-            sdl.modifiers = event.key.keysym.mod;
-            break;
+        case SDL_KEYUP: sdl.modifiers = event.key.keysym.mod; break;
         case SDL_TEXTINPUT:
             // One key text per character, as the keyboard would deliver them.
             for (const char c : utf8ToCp437(event.text.text)) queueKey(std::string(1, c));
@@ -135,9 +128,7 @@ void handleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            queueButtonChange(event.button);
-            break;
+        case SDL_MOUSEBUTTONUP: queueButtonChange(event.button); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) queueKey(namedKeyText(NamedKey::closeButton));
             // An idle program presents nothing, so an uncovered window is
@@ -149,8 +140,7 @@ void handleEvent(const SDL_Event& event) {
             if (sdl.keys.empty() || sdl.keys.back() != namedKeyText(NamedKey::closeButton))
                 queueKey(namedKeyText(NamedKey::closeButton));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

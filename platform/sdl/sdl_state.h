@@ -21,15 +21,15 @@ struct SdlState {
     bool videoStarted = false;
     bool videoFailed = false;  // tried once and found no display that shows a window
     SDL_Window* window = nullptr;
-    int frameWidth = 0;   // in screen pixels
+    int frameWidth = 0;  // in screen pixels
     int frameHeight = 0;
     bool frameHeld = false;  // something was presented into the window surface
-    int scale = 1;  // window pixels per screen pixel (2 for 320 x 200)
+    int scale = 1;           // window pixels per screen pixel (2 for 320 x 200)
     std::string caption;
-    std::deque<std::string> keys;  // key texts not yet read by pollKey
-    int wheel = 0;                 // accumulated, positive away from the user
-    int buttons = 0;               // button bits as the events so far left them
-    Uint16 modifiers = 0;          // SDL's modifier state as the key events so far left it
+    std::deque<std::string> keys;            // key texts not yet read by pollKey
+    int wheel = 0;                           // accumulated, positive away from the user
+    int buttons = 0;                         // button bits as the events so far left them
+    Uint16 modifiers = 0;                    // SDL's modifier state as the key events so far left it
     std::deque<MouseReading> buttonChanges;  // readings right after each button change
     std::chrono::steady_clock::time_point lastPump;
     bool inputArrived = false;  // input taken in since waitForInput last returned

@@ -56,8 +56,8 @@ bool openWindow(int width, int height, int scale) {
     SdlState& sdl = sdlState();
     closeWindow();
     const SDL_Point place = windowPlace(width * scale, height * scale);
-    sdl.window = SDL_CreateWindow(cp437ToUtf8(sdl.caption).c_str(), place.x, place.y, width * scale,
-                                  height * scale, SDL_WINDOW_SHOWN);
+    sdl.window = SDL_CreateWindow(cp437ToUtf8(sdl.caption).c_str(), place.x, place.y, width * scale, height * scale,
+                                  SDL_WINDOW_SHOWN);
     if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
         closeWindow();
         return false;
@@ -125,9 +125,7 @@ void closeWindow() {
     sdl.buttonChanges.clear();
 }
 
-bool backendOpenScreen(int width, int height) {
-    return openWindow(width, height, 1);
-}
+bool backendOpenScreen(int width, int height) { return openWindow(width, height, 1); }
 
 bool backendOpenMessageScreen(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -157,8 +155,8 @@ void backendPresent(const ImageBuffer& surface) {
     if (holdsScreenAsIs(*target, surface)) {
         // The window surface holds the frame shown last: only the rows that
         // differ from it are copied and sent.
-        const std::vector<RowSpan> spans =
-            copyChangedRows(surface, static_cast<std::uint8_t*>(target->pixels), target->pitch);
+        const std::vector<RowSpan> spans = copyChangedRows(surface, static_cast<std::uint8_t*>(target->pixels),
+                                                           target->pitch);
         sdl.frameHeld = true;
         if (!spans.empty()) {
             std::vector<SDL_Rect> rects;

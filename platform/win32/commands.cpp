@@ -110,21 +110,29 @@ std::string joined(const MarkedLine& marked) {
 // the command line.
 bool unsafeForCmd(char c) {
     switch (c) {
-    case '"': case '%': case '!': case '^': case '&': case '|': case '<': case '>':
-    case '\n': case '\r': case '\0':
-        return true;
-    default:
-        return false;
+        case '"':
+        case '%':
+        case '!':
+        case '^':
+        case '&':
+        case '|':
+        case '<':
+        case '>':
+        case '\n':
+        case '\r':
+        case '\0': return true;
+        default: return false;
     }
 }
 
 // cmd.exe's own commands, which it runs whatever program of the name exists.
 bool isCmdCommand(std::wstring word) {
     static const std::array<const wchar_t*, 44> names = {
-        L"assoc", L"break", L"call", L"cd", L"chdir", L"cls", L"color", L"copy", L"date", L"del", L"dir",
-        L"dpath", L"echo", L"endlocal", L"erase", L"exit", L"for", L"ftype", L"goto", L"if", L"keys", L"md",
-        L"mkdir", L"mklink", L"move", L"path", L"pause", L"popd", L"prompt", L"pushd", L"rd", L"rem", L"ren",
-        L"rename", L"rmdir", L"set", L"setlocal", L"shift", L"start", L"time", L"title", L"type", L"ver", L"vol"};
+        L"assoc",    L"break",  L"call",  L"cd",   L"chdir",    L"cls",    L"color",  L"copy",  L"date",
+        L"del",      L"dir",    L"dpath", L"echo", L"endlocal", L"erase",  L"exit",   L"for",   L"ftype",
+        L"goto",     L"if",     L"keys",  L"md",   L"mkdir",    L"mklink", L"move",   L"path",  L"pause",
+        L"popd",     L"prompt", L"pushd", L"rd",   L"rem",      L"ren",    L"rename", L"rmdir", L"set",
+        L"setlocal", L"shift",  L"start", L"time", L"title",    L"type",   L"ver",    L"vol"};
     for (wchar_t& c : word) c = static_cast<wchar_t>(std::towlower(c));
     for (const wchar_t* name : names)
         if (word == name) return true;
@@ -253,8 +261,8 @@ int openCommand(File& file, std::string_view commandLine) {
     startup.hStdOutput = writeEnd;
     startup.hStdError = errorEnd;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (nullDevice != INVALID_HANDLE_VALUE) CloseHandle(nullDevice);
     if (errorEnd) CloseHandle(errorEnd);

@@ -15,8 +15,8 @@ constexpr DWORD copyBlockSize = 256 * 1024;
 HANDLE openReadable(std::string_view path) {
     const std::optional<std::wstring> mapped = mapPath(path);
     if (!mapped || mapped->empty()) return INVALID_HANDLE_VALUE;
-    HANDLE handle =
-        CreateFileW(mapped->c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(mapped->c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
         return INVALID_HANDLE_VALUE;

@@ -16,10 +16,10 @@ constexpr DWORD maxTransfer = 1u << 30;  // bytes per ReadFile or WriteFile call
 
 DWORD accessFor(FileMode mode) {
     switch (mode) {
-    case FileMode::textOutput: return GENERIC_WRITE;
-    case FileMode::binaryWrite: return GENERIC_READ | GENERIC_WRITE;
-    case FileMode::textInput:
-    case FileMode::binaryRead: break;
+        case FileMode::textOutput: return GENERIC_WRITE;
+        case FileMode::binaryWrite: return GENERIC_READ | GENERIC_WRITE;
+        case FileMode::textInput:
+        case FileMode::binaryRead: break;
     }
     return GENERIC_READ;
 }

@@ -104,10 +104,10 @@ void moveFiles(std::span<FileMove> moves) {
     std::vector<Copy> copies;
     for (Pair& pair : pairs) {
         // Without MOVEFILE_COPY_ALLOWED this is a rename, refused across volumes.
-        if (!pair.fault && !deletionBlocked(pair.from) && MoveFileExW(pair.from.c_str(), pair.to.c_str(), replaceDurably))
+        if (!pair.fault && !deletionBlocked(pair.from) &&
+            MoveFileExW(pair.from.c_str(), pair.to.c_str(), replaceDurably))
             pair.move->outcome = MoveOutcome::moved;
-        else
-            copies.push_back(Copy{&pair, INVALID_HANDLE_VALUE, {}});
+        else copies.push_back(Copy{&pair, INVALID_HANDLE_VALUE, {}});
     }
 
     for (Copy& copy : copies)

@@ -118,7 +118,8 @@ std::string environmentVariable(std::string_view name) {
     std::vector<wchar_t> buffer(256);
     for (;;) {
         SetLastError(0);
-        const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(),
+                                                     static_cast<DWORD>(buffer.size()));
         if (length == 0) return "";
         if (length < buffer.size()) return narrowText(std::wstring_view(buffer.data(), length));
         buffer.resize(length + 1);

@@ -39,8 +39,8 @@ HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
         temporary = inFolder(folder, copyNamePrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                          std::to_wstring(++serial) + L".tmp");
-        HANDLE handle =
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
         if (handle != INVALID_HANDLE_VALUE) return handle;
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
     }

@@ -30,8 +30,8 @@ const bool openFoldersResets = addStateReset([] { openFolders().clear(); });
 // A name the folder's listing can give: no separator, drive or stream, not
 // the folder itself or its parent.
 bool plainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\:\0", 4)) ==
-                                                            std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
 std::wstring fullPath(const std::wstring& path) {

@@ -40,18 +40,18 @@ std::string keyDownText(WPARAM virtualKey) {
     if (held(VK_CONTROL) && !held(VK_MENU) && virtualKey >= 'A' && virtualKey <= 'Z')
         return ctrlLetterText(static_cast<char>(virtualKey));
     switch (virtualKey) {
-    case VK_BACK: return namedKeyText(NamedKey::backspace);
-    case VK_TAB: return namedKeyText(NamedKey::tab);
-    case VK_RETURN: return namedKeyText(NamedKey::enter);
-    case VK_ESCAPE: return namedKeyText(NamedKey::escape);
-    case VK_UP: return namedKeyText(NamedKey::up);
-    case VK_DOWN: return namedKeyText(NamedKey::down);
-    case VK_LEFT: return namedKeyText(NamedKey::left);
-    case VK_RIGHT: return namedKeyText(NamedKey::right);
-    case VK_HOME: return namedKeyText(NamedKey::home);
-    case VK_END: return namedKeyText(NamedKey::end);
-    case VK_DELETE: return namedKeyText(NamedKey::del);
-    default: return "";
+        case VK_BACK: return namedKeyText(NamedKey::backspace);
+        case VK_TAB: return namedKeyText(NamedKey::tab);
+        case VK_RETURN: return namedKeyText(NamedKey::enter);
+        case VK_ESCAPE: return namedKeyText(NamedKey::escape);
+        case VK_UP: return namedKeyText(NamedKey::up);
+        case VK_DOWN: return namedKeyText(NamedKey::down);
+        case VK_LEFT: return namedKeyText(NamedKey::left);
+        case VK_RIGHT: return namedKeyText(NamedKey::right);
+        case VK_HOME: return namedKeyText(NamedKey::home);
+        case VK_END: return namedKeyText(NamedKey::end);
+        case VK_DELETE: return namedKeyText(NamedKey::del);
+        default: return "";
     }
 }
 
@@ -75,19 +75,19 @@ void queueTypedUnit(wchar_t unit) {
 
 bool isInputMessage(UINT message) {
     switch (message) {
-    case WM_CLOSE:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_MOUSEMOVE:
-    case WM_MOUSEWHEEL:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return true;
-    default: return false;
+        case WM_CLOSE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_MOUSEMOVE:
+        case WM_MOUSEWHEEL:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return true;
+        default: return false;
     }
 }
 
@@ -95,7 +95,8 @@ void queueButtonChange(WPARAM wParam, LPARAM lParam) {
     Win32State& state = win32State();
     if (state.buttonChanges.size() >= maxQueuedButtonChanges) return;
     // The message carries the buttons and the Shift and Ctrl of its moment.
-    const int buttons = ((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) | ((wParam & MK_MBUTTON) ? 4 : 0);
+    const int buttons = ((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) |
+                        ((wParam & MK_MBUTTON) ? 4 : 0);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     state.buttonChanges.push_back(readingAt(x, y, buttons, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0));
 }
@@ -140,10 +141,10 @@ bool keyHeld(int scanCode) {
     pumpMessagesIfStale();
     if (!win32State().window) return false;
     switch (scanCode) {
-    case scanLeftShift: return held(VK_LSHIFT);
-    case scanRightShift: return held(VK_RSHIFT);
-    case scanCtrl: return held(VK_CONTROL);
-    default: return false;
+        case scanLeftShift: return held(VK_LSHIFT);
+        case scanRightShift: return held(VK_RSHIFT);
+        case scanCtrl: return held(VK_CONTROL);
+        default: return false;
     }
 }
 

@@ -13,8 +13,8 @@ namespace {
 // Every path reaches the system through mapPath, so this file is part of any
 // program that could touch a drive: an empty removable drive then simply
 // fails, rather than the system asking the user for a disk.
-[[maybe_unused]] const UINT quietDriveErrors =
-    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+[[maybe_unused]] const UINT quietDriveErrors = SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS |
+                                                            SEM_NOOPENFILEERRORBOX);
 
 bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -74,8 +74,8 @@ std::wstring inFolder(const std::wstring& folder, const std::wstring& name) {
 std::wstring comparablePath(const std::wstring& path) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length =
-            GetFullPathNameW(path.empty() ? L"." : path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        const DWORD length = GetFullPathNameW(path.empty() ? L"." : path.c_str(), static_cast<DWORD>(buffer.size()),
+                                              buffer.data(), nullptr);
         if (length == 0) return L"";
         if (length < buffer.size()) {
             std::wstring full(buffer.data(), length);

@@ -32,8 +32,8 @@ struct TextScreen {
     std::vector<std::string> rows;  // the last textRows rows, code page 437
     bool rowOpen = false;           // the last row still takes text
     HANDLE thread = nullptr;
-    HANDLE ready = nullptr;         // set once `window` is known
-    HWND window = nullptr;          // written by the window's thread before `ready`
+    HANDLE ready = nullptr;  // set once `window` is known
+    HWND window = nullptr;   // written by the window's thread before `ready`
     std::wstring caption;
     std::atomic<bool> closePressed{false};
 };
@@ -69,22 +69,21 @@ void paintText(HWND window) {
     format.bmiHeader.biCompression = BI_RGB;
     PAINTSTRUCT paint;
     const HDC target = BeginPaint(window, &paint);
-    SetDIBitsToDevice(target, 0, 0, textWidth, textHeight, 0, 0, 0, textHeight, pixels.data(), &format,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(target, 0, 0, textWidth, textHeight, 0, 0, 0, textHeight, pixels.data(), &format, DIB_RGB_COLORS);
     EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK textWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: paintText(window); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_CLOSE:
-        // The program decides once it takes input again, as with its other windows.
-        textScreen().closePressed = true;
-        return 0;
-    case closeTextWindow: DestroyWindow(window); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+        case WM_PAINT: paintText(window); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_CLOSE:
+            // The program decides once it takes input again, as with its other windows.
+            textScreen().closePressed = true;
+            return 0;
+        case closeTextWindow: DestroyWindow(window); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 

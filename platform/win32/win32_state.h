@@ -17,23 +17,23 @@ constexpr std::size_t maxQueuedButtonChanges = 64;
 
 struct Win32State {
     HWND window = nullptr;
-    HDC frameDc = nullptr;         // memory device context holding the DIB section
-    HBITMAP frame = nullptr;       // top-down 32-bit DIB section, the last presented frame
+    HDC frameDc = nullptr;    // memory device context holding the DIB section
+    HBITMAP frame = nullptr;  // top-down 32-bit DIB section, the last presented frame
     HGDIOBJ originalBitmap = nullptr;
     void* framePixels = nullptr;
-    int frameWidth = 0;            // in screen pixels
+    int frameWidth = 0;  // in screen pixels
     int frameHeight = 0;
-    bool frameHeld = false;        // something was presented into it
-    int scale = 1;                 // window pixels per screen pixel (2 for 320 x 200)
-    std::string caption;           // code page 437
-    std::deque<std::string> keys;  // key texts not yet read by pollKey
-    bool closeRequested = false;   // the close button, seen during the current pump
-    wchar_t highSurrogate = 0;     // first half of a typed character outside the BMP
-    int wheel = 0;                 // accumulated notches, positive away from the user
-    int wheelRemainder = 0;        // wheel delta short of a whole notch
+    bool frameHeld = false;                  // something was presented into it
+    int scale = 1;                           // window pixels per screen pixel (2 for 320 x 200)
+    std::string caption;                     // code page 437
+    std::deque<std::string> keys;            // key texts not yet read by pollKey
+    bool closeRequested = false;             // the close button, seen during the current pump
+    wchar_t highSurrogate = 0;               // first half of a typed character outside the BMP
+    int wheel = 0;                           // accumulated notches, positive away from the user
+    int wheelRemainder = 0;                  // wheel delta short of a whole notch
     std::deque<MouseReading> buttonChanges;  // readings right after each button change
-    double lastPump = -1;          // clockSeconds of the last pump by a wait or a read
-    bool inputArrived = false;     // input taken in since waitForInput last returned
+    double lastPump = -1;                    // clockSeconds of the last pump by a wait or a read
+    bool inputArrived = false;               // input taken in since waitForInput last returned
 };
 
 Win32State& win32State();

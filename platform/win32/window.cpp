@@ -69,40 +69,35 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     Win32State& state = win32State();
     if (isInputMessage(message)) state.inputArrived = true;
     switch (message) {
-    case WM_CLOSE:
-        // The program decides: the close button is a key like any other,
-        // queued once the pump has taken in the input that came before it.
-        state.closeRequested = true;
-        return 0;
-    case WM_KEYDOWN:
-        queueKey(keyDownText(wParam));
-        return 0;
-    case WM_CHAR:
-        queueTypedUnit(static_cast<wchar_t>(wParam));
-        return 0;
-    case WM_MOUSEWHEEL:
-        state.wheelRemainder += GET_WHEEL_DELTA_WPARAM(wParam);
-        state.wheel += state.wheelRemainder / WHEEL_DELTA;
-        state.wheelRemainder %= WHEEL_DELTA;
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: queueButtonChange(wParam, lParam); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        // An idle program presents nothing; an uncovered window is repainted
-        // from the DIB section, which still holds the frame.
-        PAINTSTRUCT paint;
-        const HDC target = BeginPaint(window, &paint);
-        if (window == state.window) showFrame(state, target);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        case WM_CLOSE:
+            // The program decides: the close button is a key like any other,
+            // queued once the pump has taken in the input that came before it.
+            state.closeRequested = true;
+            return 0;
+        case WM_KEYDOWN: queueKey(keyDownText(wParam)); return 0;
+        case WM_CHAR: queueTypedUnit(static_cast<wchar_t>(wParam)); return 0;
+        case WM_MOUSEWHEEL:
+            state.wheelRemainder += GET_WHEEL_DELTA_WPARAM(wParam);
+            state.wheel += state.wheelRemainder / WHEEL_DELTA;
+            state.wheelRemainder %= WHEEL_DELTA;
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: queueButtonChange(wParam, lParam); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            // An idle program presents nothing; an uncovered window is repainted
+            // from the DIB section, which still holds the frame.
+            PAINTSTRUCT paint;
+            const HDC target = BeginPaint(window, &paint);
+            if (window == state.window) showFrame(state, target);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 

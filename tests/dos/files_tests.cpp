@@ -118,14 +118,16 @@ TEST(Files, OpenRefusesFoldersDevicesMissingPlacesAndNamesDosWouldChange) {
     ScratchFolder folder;
     ASSERT_TRUE(writeRaw(folder.at("PRESENT.TXT"), "x"));
     ASSERT_EQ(makeFolder(folder.at("SUB")), 0);
-    for (const std::string& path : {folder.path, folder.at("SUB"), folder.at("MISSING.TXT"), folder.at("NOFOLDER\\NEW.TXT"),
-                                    folder.at("PRESENT.TXT\\BELOW.TXT"), std::string(), std::string("NUL"),
-                                    std::string("con"), folder.at("NUL"), folder.at("SUB\\AUX.TXT"),
-                                    folder.at("ABCDEFGHIJ.TXT"), folder.at("A.B.C"), folder.at("NAME.LONG"),
-                                    folder.at("X*.TXT"), folder.at("Q?.TXT"), folder.at("A+B.TXT"),
-                                    folder.at("PRESENT.TXT") + std::string(1, '\0') + "X"}) {
-        for (const FileMode mode : {FileMode::textInput, FileMode::textOutput, FileMode::binaryRead, FileMode::binaryWrite}) {
-            if (mode != FileMode::textInput && mode != FileMode::binaryRead && path == folder.at("MISSING.TXT")) continue;
+    for (const std::string& path :
+         {folder.path, folder.at("SUB"), folder.at("MISSING.TXT"), folder.at("NOFOLDER\\NEW.TXT"),
+          folder.at("PRESENT.TXT\\BELOW.TXT"), std::string(), std::string("NUL"), std::string("con"), folder.at("NUL"),
+          folder.at("SUB\\AUX.TXT"), folder.at("ABCDEFGHIJ.TXT"), folder.at("A.B.C"), folder.at("NAME.LONG"),
+          folder.at("X*.TXT"), folder.at("Q?.TXT"), folder.at("A+B.TXT"),
+          folder.at("PRESENT.TXT") + std::string(1, '\0') + "X"}) {
+        for (const FileMode mode :
+             {FileMode::textInput, FileMode::textOutput, FileMode::binaryRead, FileMode::binaryWrite}) {
+            if (mode != FileMode::textInput && mode != FileMode::binaryRead && path == folder.at("MISSING.TXT"))
+                continue;
             File file;
             EXPECT_EQ(openFile(file, path, mode), 2) << path << " mode " << static_cast<int>(mode);
             EXPECT_EQ(file.handle, 0);
@@ -339,6 +341,7 @@ TEST(Environment, VariablesProgramFolderAndDate) {
     const std::string date = localDate();
     ASSERT_EQ(date.size(), 10u);
     EXPECT_TRUE(date[2] == '-' && date[5] == '-') << date;
-    const int month = std::stoi(date.substr(0, 2)), day = std::stoi(date.substr(3, 2)), year = std::stoi(date.substr(6));
+    const int month = std::stoi(date.substr(0, 2)), day = std::stoi(date.substr(3, 2)),
+              year = std::stoi(date.substr(6));
     EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 2020) << date;
 }

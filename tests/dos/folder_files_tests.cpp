@@ -80,8 +80,9 @@ TEST(FolderFiles, DriveRootsOpenAndWhatIsNoFolderDoesNot) {
     ScratchFolder scratch;
     ASSERT_TRUE(writeRaw(scratch.at("PLAIN.TXT"), "x"));
     Folder open;
-    for (const std::string& path : {scratch.at("PLAIN.TXT"), scratch.at("MISSING"), scratch.at("PLAIN.TXT\\BELOW"),
-                                    std::string(), std::string("Q:\\"), std::string("NUL"), scratch.at("TOOLONGNAME")}) {
+    for (const std::string& path :
+         {scratch.at("PLAIN.TXT"), scratch.at("MISSING"), scratch.at("PLAIN.TXT\\BELOW"), std::string(),
+          std::string("Q:\\"), std::string("NUL"), scratch.at("TOOLONGNAME")}) {
         EXPECT_EQ(openFolder(open, path), 2) << path;
         EXPECT_EQ(open.handle, 0) << path;
     }

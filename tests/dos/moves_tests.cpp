@@ -29,7 +29,8 @@ TEST(Moves, RenamesWithinADriveAndCopiesAcrossDrives) {
     std::vector<FileMove> moves = {{from.at("CARAAAA.RES"), sameDrive.at("CARAAAA.RES")},
                                    {from.at("STAAAA.3SH"), sameDrive.at("staaaa.3sh")},
                                    {from.at("CARBBBB.RES"), otherDrive.at("CARBBBB.RES")}};
-    EXPECT_EQ(outcomesOf(moves), (std::vector<MoveOutcome>{MoveOutcome::moved, MoveOutcome::moved, MoveOutcome::moved}));
+    EXPECT_EQ(outcomesOf(moves),
+              (std::vector<MoveOutcome>{MoveOutcome::moved, MoveOutcome::moved, MoveOutcome::moved}));
     EXPECT_EQ(readRaw(sameDrive.at("CARAAAA.RES")), "CARAAAA.RES");
     EXPECT_EQ(readRaw(sameDrive.at("STAAAA.3SH")), "STAAAA.3SH");
     EXPECT_EQ(readRaw(otherDrive.at("CARBBBB.RES")), "CARBBBB.RES");
@@ -69,10 +70,10 @@ TEST(Moves, PairsThatReachOneFileTwiceStay) {
     ASSERT_TRUE(writeRaw(from.at("C.RES"), "c"));
     ASSERT_EQ(makeFolder(to.at("DIR.RES")), 0);
     std::vector<FileMove> moves = {
-        {from.at("A.RES"), to.at("A1.RES")},      {from.at("a.res"), to.at("A2.RES")},      // one source twice
-        {from.at("B.RES"), to.at("SAME.RES")},    {from.at("C.RES"), to.at("same.res")},    // one target twice
+        {from.at("A.RES"), to.at("A1.RES")},      {from.at("a.res"), to.at("A2.RES")},    // one source twice
+        {from.at("B.RES"), to.at("SAME.RES")},    {from.at("C.RES"), to.at("same.res")},  // one target twice
         {from.at("B.RES"), from.at("b.res")},                                             // onto itself
-        {from.at("MISSING.RES"), to.at("M.RES")}, {from.at("C.RES"), to.at("DIR.RES")},    // no source, a folder
+        {from.at("MISSING.RES"), to.at("M.RES")}, {from.at("C.RES"), to.at("DIR.RES")},   // no source, a folder
     };
     for (const MoveOutcome outcome : outcomesOf(moves)) EXPECT_EQ(outcome, MoveOutcome::notCopied);
     for (const char* name : {"A.RES", "B.RES", "C.RES"}) EXPECT_TRUE(existsRaw(from.at(name))) << name;

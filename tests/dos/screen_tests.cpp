@@ -190,9 +190,9 @@ TEST(Screen, MessageScreensAreVgaModesWithTheTextColours) {
     locateCursor(2, 3);
     printText("\xDB ", false);  // a full block, every pixel of its cell set, and a blank
     const auto* vga = static_cast<const std::uint8_t*>(conventionalPointer(0xA0000));
-    EXPECT_EQ(vga[8 * 320 + 16], 12);       // row 2, column 3 of 8 x 8 cells
+    EXPECT_EQ(vga[8 * 320 + 16], 12);  // row 2, column 3 of 8 x 8 cells
     EXPECT_EQ(vga[15 * 320 + 23], 12);
-    EXPECT_EQ(vga[8 * 320 + 24], 1);        // the blank: background
+    EXPECT_EQ(vga[8 * 320 + 24], 1);  // the blank: background
     EXPECT_EQ(vga[0], 0);
 
     openMessageScreen(MessageScreen::vga640x480);
@@ -235,7 +235,7 @@ TEST(Screen, ThePointerIsDrawnByTheProgramOverTheFrame) {
         ASSERT_EQ(reading.x, 200);
         EXPECT_EQ(reading.y, 100);
         EXPECT_EQ(reading.buttons, 0);
-        EXPECT_EQ(frame.at(200, 100) & 0xFFFFFF, 0u);         // its black tip
+        EXPECT_EQ(frame.at(200, 100) & 0xFFFFFF, 0u);          // its black tip
         EXPECT_EQ(frame.at(201, 103) & 0xFFFFFF, test.white);  // white inside
         EXPECT_EQ(frame.at(190, 100) & 0xFFFFFF, test.green);
         EXPECT_EQ(getPixel(nullptr, 200, 100), 0xFF00FF00u);  // the surface knows nothing of it
@@ -270,9 +270,9 @@ TEST(Keys, BiosKeysBecomeCharactersAndExtendedKeys) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {0x1E, 'a', "a"},        {0x1E, 0x01, "\x01"},    {0x0E, 8, "\x08"},  {0x1C, 13, "\r"},
-        {0x01, 27, "\x1B"},      {0x48, 0xE0, "\xFFH"},   {0x50, 0, "\xFFP"}, {0x53, 0xE0, "\xFFS"},
-        {0x47, 0, "\xFFG"},      {0x4F, 0xE0, "\xFFO"},   {0x00, 0x82, "\x82"}, {0x00, 0xE0, "\xE0"},
+        {0x1E, 'a', "a"},   {0x1E, 0x01, "\x01"},  {0x0E, 8, "\x08"},    {0x1C, 13, "\r"},
+        {0x01, 27, "\x1B"}, {0x48, 0xE0, "\xFFH"}, {0x50, 0, "\xFFP"},   {0x53, 0xE0, "\xFFS"},
+        {0x47, 0, "\xFFG"}, {0x4F, 0xE0, "\xFFO"}, {0x00, 0x82, "\x82"}, {0x00, 0xE0, "\xE0"},
     };
     for (const Case& test : cases) typeKey(test.scan, test.character);
     for (const Case& test : cases) EXPECT_EQ(pollKey(), test.text) << int(test.scan);

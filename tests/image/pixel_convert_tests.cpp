@@ -25,8 +25,8 @@ std::vector<std::uint32_t> every16BitValue() {
 
 TEST_F(PixelConvert, SixteenToThirtyTwo) {
     const std::vector<std::pair<std::uint16_t, Argb32>> cases = {
-        {0xFFFF, 0xFFF8FCF8}, {0xF800, 0xFFF80000}, {0x07E0, 0xFF00FC00}, {0x001F, 0xFF0000F8}, {0x0000, 0xFF000000},
-        {0x0821, 0xFF080408},
+        {0xFFFF, 0xFFF8FCF8}, {0xF800, 0xFFF80000}, {0x07E0, 0xFF00FC00},
+        {0x001F, 0xFF0000F8}, {0x0000, 0xFF000000}, {0x0821, 0xFF080408},
     };
     for (const auto& [value, expected] : cases) {
         ImagePtr source = makeImage(16, 1, 1, {value});
@@ -133,9 +133,9 @@ TEST_F(PixelConvert, TiesGoToTheLowestIndex) {
     EXPECT_EQ(pixelsOf(same.get()), (std::vector<std::uint32_t>{0, 0, 0}));
     // Entries 9 and 200 equally near (50), every other one farther: 9 wins.
     Palette palette(768, 0);
-    palette[3 * 9] = 100;       // blue 100: 20 from 120, plus 30 of green
-    palette[3 * 200] = 140;     // blue 140: the same 50
-    palette[3 * 201] = 120;     // blue exact, but green 90: distance 60
+    palette[3 * 9] = 100;    // blue 100: 20 from 120, plus 30 of green
+    palette[3 * 200] = 140;  // blue 140: the same 50
+    palette[3 * 201] = 120;  // blue exact, but green 90: distance 60
     palette[3 * 201 + 1] = 90;
     ImagePtr pixel = makeImage(32, 1, 1, {0xFF001E78});  // green 30, blue 120
     ImagePtr result(convert32To8(pixel.get(), palette));

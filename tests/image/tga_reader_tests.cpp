@@ -58,8 +58,8 @@ TEST_F(TgaReader, ErrorCodesInTheirOrder) {
     const Case cases[] = {
         {"width 8193", concat({tgaHeader({.width = 8193}), pixel}), 202, "Image is too large"},
         {"height 8193", concat({tgaHeader({.height = 8193}), pixel}), 202, "Image is too large"},
-        {"too large before inverted X",
-         concat({tgaHeader({.width = 9000, .descriptor = 0x10}), pixel}), 202, "Image is too large"},
+        {"too large before inverted X", concat({tgaHeader({.width = 9000, .descriptor = 0x10}), pixel}), 202,
+         "Image is too large"},
         {"inverted X", concat({tgaHeader({.descriptor = 0x10}), pixel}), 203,
          "Format not supported: X axis is inverted"},
         {"inverted X on an unsupported type", concat({tgaHeader({.imageType = 3, .descriptor = 0x30}), pixel}), 203,
@@ -86,7 +86,8 @@ TEST_F(TgaReader, ErrorCodesInTheirOrder) {
          205, "Unsupported format"},
         {"uncompressed colour-mapped",
          concat({tgaHeader({.colourMapType = 1, .imageType = 1, .mapLength = 1, .mapEntrySize = 24, .pixelDepth = 8}),
-                 pixel, {0}}),
+                 pixel,
+                 {0}}),
          205, "Unsupported format"},
         {"greyscale", concat({tgaHeader({.imageType = 3, .pixelDepth = 8}), {7}}), 205, "Unsupported format"},
         {"run-length greyscale", concat({tgaHeader({.imageType = 11, .pixelDepth = 8}), {0, 7}}), 205,
@@ -154,7 +155,9 @@ TEST_F(TgaReader, EveryRowOfTheDecodingTable) {
                                                    opaque(picture[3])};
     const std::vector<std::uint32_t> expected16 = {as565(picture[0]), as565(picture[1]), as565(picture[2]),
                                                    as565(picture[3])};
-    auto literal = [](const Bytes& values, int count) { return concat({{static_cast<std::uint8_t>(count - 1)}, values}); };
+    auto literal = [](const Bytes& values, int count) {
+        return concat({{static_cast<std::uint8_t>(count - 1)}, values});
+    };
 
     struct Case {
         const char* name;
@@ -163,37 +166,63 @@ TEST_F(TgaReader, EveryRowOfTheDecodingTable) {
         std::vector<std::uint32_t> expected;
     };
     const Case cases[] = {
-        {"32 bits run-length", concat({tgaHeader({.imageType = 10, .width = 2, .height = 2, .pixelDepth = 32, .descriptor = 8}),
-                                       literal(fileRows(bgra), 4)}),
+        {"32 bits run-length",
+         concat({tgaHeader({.imageType = 10, .width = 2, .height = 2, .pixelDepth = 32, .descriptor = 8}),
+                 literal(fileRows(bgra), 4)}),
          4, expected32},
-        {"24 bits run-length", concat({tgaHeader({.imageType = 10, .width = 2, .height = 2}), literal(fileRows(bgr), 4)}), 4,
-         expected24},
+        {"24 bits run-length",
+         concat({tgaHeader({.imageType = 10, .width = 2, .height = 2}), literal(fileRows(bgr), 4)}), 4, expected24},
         {"24 bits in one-pixel runs",
-         concat({tgaHeader({.imageType = 10, .width = 2, .height = 2}), {0x80}, bgr(picture[2]), {0x80},
-                 bgr(picture[3]), {0x80}, bgr(picture[0]), {0x80}, bgr(picture[1])}),
+         concat({tgaHeader({.imageType = 10, .width = 2, .height = 2}),
+                 {0x80},
+                 bgr(picture[2]),
+                 {0x80},
+                 bgr(picture[3]),
+                 {0x80},
+                 bgr(picture[0]),
+                 {0x80},
+                 bgr(picture[1])}),
          4, expected24},
-        {"32 bits", concat({tgaHeader({.width = 2, .height = 2, .pixelDepth = 32, .descriptor = 8}), fileRows(bgra)}), 4,
-         expected32},
+        {"32 bits", concat({tgaHeader({.width = 2, .height = 2, .pixelDepth = 32, .descriptor = 8}), fileRows(bgra)}),
+         4, expected32},
         {"24 bits", concat({tgaHeader({.width = 2, .height = 2}), fileRows(bgr)}), 4, expected24},
         {"16 bits run-length",
-         concat({tgaHeader({.imageType = 10, .width = 2, .height = 2, .pixelDepth = 16}), literal(fileRows(to1555), 4)}), 2,
-         expected16},
-        {"16 bits with alpha bits", concat({tgaHeader({.width = 2, .height = 2, .pixelDepth = 16, .descriptor = 1}), fileRows(to1555)}),
+         concat(
+             {tgaHeader({.imageType = 10, .width = 2, .height = 2, .pixelDepth = 16}), literal(fileRows(to1555), 4)}),
          2, expected16},
+        {"16 bits with alpha bits",
+         concat({tgaHeader({.width = 2, .height = 2, .pixelDepth = 16, .descriptor = 1}), fileRows(to1555)}), 2,
+         expected16},
         {"colour-mapped run-length",
-         concat({tgaHeader({.colourMapType = 1, .imageType = 9, .mapLength = 3, .mapEntrySize = 24, .width = 2,
-                            .height = 2, .pixelDepth = 8}),
-                 Bytes(9, 0), {0x01, 2, 3, 0x81, 0}}),
-         1, {0, 0, 2, 3}},
+         concat({tgaHeader({.colourMapType = 1,
+                            .imageType = 9,
+                            .mapLength = 3,
+                            .mapEntrySize = 24,
+                            .width = 2,
+                            .height = 2,
+                            .pixelDepth = 8}),
+                 Bytes(9, 0),
+                 {0x01, 2, 3, 0x81, 0}}),
+         1,
+         {0, 0, 2, 3}},
         {"colour-mapped, 32-bit entries",
-         concat({tgaHeader({.colourMapType = 1, .imageType = 9, .mapLength = 3, .mapEntrySize = 32, .width = 2,
-                            .height = 2, .pixelDepth = 8}),
-                 Bytes(12, 0), {0x83, 5}}),
-         1, {5, 5, 5, 5}},
+         concat({tgaHeader({.colourMapType = 1,
+                            .imageType = 9,
+                            .mapLength = 3,
+                            .mapEntrySize = 32,
+                            .width = 2,
+                            .height = 2,
+                            .pixelDepth = 8}),
+                 Bytes(12, 0),
+                 {0x83, 5}}),
+         1,
+         {5, 5, 5, 5}},
         {"image ID and a colour map skipped",
-         concat({tgaHeader({.idLength = 3, .colourMapType = 1, .mapLength = 2, .mapEntrySize = 32, .width = 2,
-                            .height = 2}),
-                 {'i', 'd', '!'}, Bytes(8, 0x77), fileRows(bgr)}),
+         concat({tgaHeader(
+                     {.idLength = 3, .colourMapType = 1, .mapLength = 2, .mapEntrySize = 32, .width = 2, .height = 2}),
+                 {'i', 'd', '!'},
+                 Bytes(8, 0x77),
+                 fileRows(bgr)}),
          4, expected24},
     };
     for (const Case& c : cases) {
@@ -220,7 +249,8 @@ TEST_F(TgaReader, SixteenBitConversion) {
         const Bytes b = le16(static_cast<std::uint16_t>(v));
         data.insert(data.end(), b.begin(), b.end());
     }
-    ImagePtr image(loadTga(save(concat({tgaHeader({.width = 256, .height = 256, .pixelDepth = 16, .descriptor = 0x20}), data}))));
+    ImagePtr image(
+        loadTga(save(concat({tgaHeader({.width = 256, .height = 256, .pixelDepth = 16, .descriptor = 0x20}), data}))));
     ASSERT_TRUE(image);
     const std::vector<std::uint32_t> got = pixelsOf(image.get());
     for (std::uint32_t v = 0; v < 65536; ++v) {
@@ -240,13 +270,14 @@ TEST_F(TgaReader, RunPacketAcrossRowEnd) {
     // The run of 10 fills row 0 from x = 5 and row 1 up to x = 6; a literal of
     // 3 then crosses into row 2.
     data = concat({data, {0x89}, bgr(X), {0x02}, bgr(Y), bgr(0xFF0000AA), bgr(0xFF0000BB), {0x85}, bgr(0xFF0000CC)});
-    ImagePtr image(loadTga(save(concat({tgaHeader({.imageType = 10, .width = 8, .height = 3, .descriptor = 0x20}), data}))));
+    ImagePtr image(
+        loadTga(save(concat({tgaHeader({.imageType = 10, .width = 8, .height = 3, .descriptor = 0x20}), data}))));
     ASSERT_TRUE(image);
     const Argb32 Z = 0xFF0000CC;
     const std::vector<std::uint32_t> expected = {
-        lit[0], lit[1], lit[2], lit[3], lit[4], X, X, X,  //
-        X, X, X, X, X, X, X, Y,                           //
-        0xFF0000AA, 0xFF0000BB, Z, Z, Z, Z, Z, Z,         //
+        lit[0],     lit[1],     lit[2], lit[3], lit[4], X, X, X,  //
+        X,          X,          X,      X,      X,      X, X, Y,  //
+        0xFF0000AA, 0xFF0000BB, Z,      Z,      Z,      Z, Z, Z,  //
     };
     EXPECT_EQ(pixelsOf(image.get()), expected);
 }
@@ -263,7 +294,8 @@ TEST_F(TgaReader, BothRowOrders) {
         ASSERT_TRUE(bottomFirst && topFirst);
         EXPECT_EQ(pixelsOf(bottomFirst.get()), (std::vector<std::uint32_t>{blue, blue, blue, blue, red, red}))
             << runLength;
-        EXPECT_EQ(pixelsOf(topFirst.get()), (std::vector<std::uint32_t>{red, red, blue, blue, blue, blue})) << runLength;
+        EXPECT_EQ(pixelsOf(topFirst.get()), (std::vector<std::uint32_t>{red, red, blue, blue, blue, blue}))
+            << runLength;
     }
 }
 
@@ -275,16 +307,24 @@ TEST_F(TgaReader, ColourMapIntoPaletteBuffer) {
                                    static_cast<std::uint8_t>(10 * j + 3)});
             if (entrySize == 32) map.push_back(0x99);
         }
-        const Bytes file = concat({tgaHeader({.idLength = 2, .colourMapType = 1, .imageType = 9, .mapFirst = 16,
-                                              .mapLength = 4, .mapEntrySize = entrySize, .pixelDepth = 8}),
-                                   {'x', 'y'}, map, {0x00, 17}});
+        const Bytes file = concat({tgaHeader({.idLength = 2,
+                                              .colourMapType = 1,
+                                              .imageType = 9,
+                                              .mapFirst = 16,
+                                              .mapLength = 4,
+                                              .mapEntrySize = entrySize,
+                                              .pixelDepth = 8}),
+                                   {'x', 'y'},
+                                   map,
+                                   {0x00, 17}});
         Palette palette(768, 0xEE);
         ImagePtr image(loadTga(save(file), &palette));
         ASSERT_TRUE(image);
         EXPECT_EQ(pixel8(image.get(), 0, 0), 17);
         Palette expected(768, 0xEE);
         for (int j = 0; j < 4; ++j)
-            for (int c = 0; c < 3; ++c) expected[static_cast<std::size_t>(48 + 3 * j + c)] = static_cast<std::uint8_t>(10 * j + c + 1);
+            for (int c = 0; c < 3; ++c)
+                expected[static_cast<std::size_t>(48 + 3 * j + c)] = static_cast<std::uint8_t>(10 * j + c + 1);
         EXPECT_EQ(palette, expected) << "entry size " << int(entrySize);
 
         // A buffer that ends inside the map takes the entries that fit, and no more.
@@ -305,11 +345,14 @@ TEST_F(TgaReader, TruncatedDataKeepsKeyColour) {
         int reached;  // pixels decoded, in file order, from the bottom row (width 3, height 2)
     };
     const Case cases[] = {
-        {"uncompressed, ends inside a pixel", concat({tgaHeader({.width = 3, .height = 2}), bgr(c), bgr(c), bgr(c), bgr(c), {1, 2}}), 4},
+        {"uncompressed, ends inside a pixel",
+         concat({tgaHeader({.width = 3, .height = 2}), bgr(c), bgr(c), bgr(c), bgr(c), {1, 2}}), 4},
         {"uncompressed, ends at a row", concat({tgaHeader({.width = 3, .height = 2}), bgr(c), bgr(c), bgr(c)}), 3},
         {"no pixel data", tgaHeader({.width = 3, .height = 2}), 0},
-        {"literal claims more", concat({tgaHeader({.imageType = 10, .width = 3, .height = 2}), {0x05}, bgr(c), bgr(c)}), 2},
-        {"run without its value", concat({tgaHeader({.imageType = 10, .width = 3, .height = 2}), {0x81}, bgr(c), {0x85, 1}}), 2},
+        {"literal claims more", concat({tgaHeader({.imageType = 10, .width = 3, .height = 2}), {0x05}, bgr(c), bgr(c)}),
+         2},
+        {"run without its value",
+         concat({tgaHeader({.imageType = 10, .width = 3, .height = 2}), {0x81}, bgr(c), {0x85, 1}}), 2},
         {"packets end early", concat({tgaHeader({.imageType = 10, .width = 3, .height = 2}), {0x83}, bgr(c)}), 4},
     };
     for (const Case& k : cases) {
@@ -322,9 +365,11 @@ TEST_F(TgaReader, TruncatedDataKeepsKeyColour) {
         }
     }
     // A colour-mapped stream cut short keeps index 0 and still hands on its map.
-    const Bytes mapped = concat({tgaHeader({.colourMapType = 1, .imageType = 9, .mapLength = 1, .mapEntrySize = 24,
-                                            .width = 4, .pixelDepth = 8}),
-                                 {7, 8, 9}, {0x02, 5}});
+    const Bytes mapped = concat(
+        {tgaHeader(
+             {.colourMapType = 1, .imageType = 9, .mapLength = 1, .mapEntrySize = 24, .width = 4, .pixelDepth = 8}),
+         {7, 8, 9},
+         {0x02, 5}});
     Palette palette(3, 0);
     ImagePtr image(loadTga(save(mapped), &palette));
     ASSERT_TRUE(image);

@@ -238,12 +238,12 @@ TEST_F(TgaWriter, ColourMappedHeaderAndMap) {
     const std::string path = folder.file("mapped.tga");
     saveTga8(path, image.get(), palette);
     EXPECT_EQ(tgaErrorCode(), 0);
-    EXPECT_EQ(readFile(path), concat({{0, 1, 9, 0, 0, 4, 0, 24, 0, 0, 0, 0, 3, 0, 1, 0, 8, 0},
-                                      palette,
-                                      {0x00, 0, 0x81, 3},
-                                      Bytes(8, 0),
-                                      {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L',
-                                       'E', '.', 0}}));
+    EXPECT_EQ(readFile(path),
+              concat({{0, 1, 9, 0, 0, 4, 0, 24, 0, 0, 0, 0, 3, 0, 1, 0, 8, 0},
+                      palette,
+                      {0x00, 0, 0x81, 3},
+                      Bytes(8, 0),
+                      {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0}}));
 
     // Stray bytes after the last whole entry are not written, so the map
     // length in the header always matches the map.
@@ -317,7 +317,8 @@ TEST_F(TgaWriter, ReadsBackWhatItWrote) {
 
     // 32 bits, with runs that cross nothing and alpha kept.
     std::vector<std::uint32_t> colours;
-    for (int i = 0; i < 60 * 40; ++i) colours.push_back(i % 7 < 3 ? 0x80FF0000u : static_cast<std::uint32_t>(i * 2654435761u));
+    for (int i = 0; i < 60 * 40; ++i)
+        colours.push_back(i % 7 < 3 ? 0x80FF0000u : static_cast<std::uint32_t>(i * 2654435761u));
     ImagePtr image32 = makeImage(32, 60, 40, colours);
     saveTga(path, image32.get());
     ImagePtr back32(loadTga(path));

@@ -60,13 +60,13 @@ TEST(ReadCarAuthor, FindsTheAuthorLine) {
         {{"Author: Ada Quill"}, "Ada Quill"},
         {{"  author = Bram Osk  "}, "Bram Osk"},
         {{"AUTHOR=x=y"}, "x=y"},
-        {{"author: a=b"}, "unchanged"},         // its separator is the "=", so the key is "author: a"
+        {{"author: a=b"}, "unchanged"},  // its separator is the "=", so the key is "author: a"
         {{"author: a=b", "author=c"}, "c"},
         {{"author=first", "name=car", "Author:second"}, "second"},
-        {{"author"}, "unchanged"},               // no separator
+        {{"author"}, "unchanged"},  // no separator
         {{"authors=many", " auth or=x"}, "unchanged"},
         {{"author="}, ""},
-        {{"\tauthor=tab"}, "unchanged"},         // a tab is not a blank
+        {{"\tauthor=tab"}, "unchanged"},  // a tab is not a blank
         {{"# author=comment"}, "unchanged"},
     };
     for (const Case& test : cases) {
@@ -156,7 +156,8 @@ TEST(WriteCarAuthor, ANewFileJoinsEveryRowOfTheCar) {
         car = fixture.car(id, location, "");
         for (int f = 1; f <= files; ++f) car.files[f] = "file" + std::to_string(f);
         car.fileCount = static_cast<std::uint8_t>(files);
-        fixture.manager->carLists[list].count = static_cast<std::int16_t>(std::max<int>(fixture.manager->carLists[list].count, at));
+        fixture.manager->carLists[list].count = static_cast<std::int16_t>(
+            std::max<int>(fixture.manager->carLists[list].count, at));
         return car;
     };
     CarEntry& written = row(1, 1, "wxyz", 1, 2);
@@ -192,7 +193,8 @@ TEST(WriteCarAuthor, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
     EXPECT_FALSE(writeCarAuthor(*fixture.manager, car));
     failWriteNumber(0);
     EXPECT_EQ(AuthorFixture::bytes(fixture.game + "/CARABCD.CCF"), AuthorFixture::crlf(lines));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fixture.game), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fixture.game), std::filesystem::directory_iterator()),
+              1);
 
     // A new file that cannot be made leaves the car without one.
     CarEntry fresh = fixture.car("efgh", 0, "");
@@ -207,13 +209,15 @@ TEST(WriteCarAuthor, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
     EXPECT_EQ(authorsNotWrittenMessage({"abcd", "efgh"}), "Could not write the author files of abcd, efgh");
     std::vector<std::string> many;
     for (int i = 0; i < 13; ++i) many.push_back("c" + std::to_string(100 + i));
-    EXPECT_EQ(authorsNotWrittenMessage(many), "Could not write the author files of c100, c101, c102, c103, c104, "
-                                              "c105, c106, c107, c108, c109 and 3 more");
+    EXPECT_EQ(authorsNotWrittenMessage(many),
+              "Could not write the author files of c100, c101, c102, c103, c104, "
+              "c105, c106, c107, c108, c109 and 3 more");
 }
 
 TEST(ReadCarAuthor, AByteOrderMarkBeforeTheAuthorLineIsSkipped) {
     AuthorFixture fixture;
-    std::ofstream(fixture.game + "/CARABCD.CCF", std::ios::binary) << "\xEF\xBB\xBF" "author=Hal Brun\r\n";
+    std::ofstream(fixture.game + "/CARABCD.CCF", std::ios::binary) << "\xEF\xBB\xBF"
+                                                                      "author=Hal Brun\r\n";
     CarEntry car = fixture.car("abcd", 0, "CARABCD.CCF");
     readCarAuthor(*fixture.manager, car);
     EXPECT_EQ(car.author, "Hal Brun");

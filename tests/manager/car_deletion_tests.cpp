@@ -27,13 +27,9 @@ protected:
 
 TEST_F(CarDeletion, WithoutJunkGarageTheQuestionDecides) {
     const std::vector<std::pair<std::vector<std::string>, bool>> answers = {
-        {{"y"}, true},
-        {{"Y"}, true},
-        {{"n"}, false},
-        {{"x"}, false},
-        {{"\x1b"}, false},
-        {{std::string("\xffY")}, false},  // an extended key, even one ending in Y
-        {{}, false},  // no key within 3 seconds
+        {{"y"}, true},  {{"Y"}, true},     {{"n"}, false},
+        {{"x"}, false}, {{"\x1b"}, false}, {{std::string("\xffY")}, false},  // an extended key, even one ending in Y
+        {{}, false},                                                         // no key within 3 seconds
     };
     for (const auto& [keys, yes] : answers) {
         SCOPED_TRACE(keys.empty() ? "no key" : keys.front());
@@ -269,10 +265,8 @@ TEST_F(CarDeletion, ReplacingACarInTheJunkGarageIsAskedFirst) {
         std::vector<std::string> keys;
         bool asked, moves;
     };
-    for (const Case& c : {Case{"y", {"coun", "abcd"}, {"y"}, true, true},
-                          Case{"Y", {"coun"}, {"Y"}, true, true},
-                          Case{"n", {"coun", "abcd"}, {"n"}, true, false},
-                          Case{"no key", {"coun"}, {}, true, false},
+    for (const Case& c : {Case{"y", {"coun", "abcd"}, {"y"}, true, true}, Case{"Y", {"coun"}, {"Y"}, true, true},
+                          Case{"n", {"coun", "abcd"}, {"n"}, true, false}, Case{"no key", {"coun"}, {}, true, false},
                           Case{"not held", {"abcd"}, {"y"}, false, true}}) {
         SCOPED_TRACE(c.what);
         World w({"garage", "Junk"});
@@ -389,8 +383,13 @@ TEST(RemoveListEntry, MovesLaterEntriesUp) {
     EXPECT_EQ(s.repositoryCount, 0);
 
     // Beyond the count, below 1, or another kind: nothing changes.
-    for (const auto& [kind, n] : {std::pair{garageKind + 0, 4}, {garageKind + 0, 0}, {groupKind + 0, 3},
-                                  {repositoryKind + 0, 1}, {-1, 1}, {gameFolderKind + 0, 1}, {7, 1}}) {
+    for (const auto& [kind, n] : {std::pair{garageKind + 0, 4},
+                                  {garageKind + 0, 0},
+                                  {groupKind + 0, 3},
+                                  {repositoryKind + 0, 1},
+                                  {-1, 1},
+                                  {gameFolderKind + 0, 1},
+                                  {7, 1}}) {
         removeListEntry(m, kind, n);
         EXPECT_EQ(s.garageCount, 3);
         EXPECT_EQ(s.groupCount, 2);

@@ -88,9 +88,9 @@ std::vector<std::string> folderNames(const fs::path& folder) {
 struct Offer {
     std::string id;
     std::string name;
-    std::string archive;         // file name in the remote folder
+    std::string archive;  // file name in the remote folder
     bool withResource = true;
-    std::string zipUrl = "";     // given: used as written instead of remote/archive
+    std::string zipUrl = "";  // given: used as written instead of remote/archive
 };
 
 struct DownloadFixture : ::testing::Test {
@@ -125,8 +125,8 @@ struct DownloadFixture : ::testing::Test {
                 zipFolder(staging, remote / o.archive);
                 fs::remove_all(staging);
             }
-            list << "[" << o.id << "]\r\nname=" << o.name << "\r\nzip="
-                 << (o.zipUrl.empty() ? urlOf(o.archive) : o.zipUrl) << "\r\n";
+            list << "[" << o.id << "]\r\nname=" << o.name
+                 << "\r\nzip=" << (o.zipUrl.empty() ? urlOf(o.archive) : o.zipUrl) << "\r\n";
         }
         list.close();
         loadPane(m, 0, repositoryKind, 1);
@@ -408,8 +408,8 @@ TEST_F(DownloadFixture, ExtractorOutputIsShownAndEachValueIsOneArgument) {
     installRepositoryCar(m, m.carLists[0].cars[1], garageKind, 1, 0);
     // The archive's local name keeps only plain characters of the zip name; it
     // is unpacked into a scratch folder of the configuration folder.
-    EXPECT_EQ(m.messageLine, "[" + (config / "download-abc_d__x_.zip").string() + "] : [" +
-                                 (config / "unpack-1").string() + "]");
+    EXPECT_EQ(m.messageLine,
+              "[" + (config / "download-abc_d__x_.zip").string() + "] : [" + (config / "unpack-1").string() + "]");
     EXPECT_GE(clockSeconds() - start, 0.2);
     expectNoArchiveLeft();
 
@@ -501,7 +501,8 @@ TEST_F(DownloadFixture, ZipNamesOfTheProgramsOwnFilesLeaveThemAlone) {
     std::ofstream(config / "wrenbay.cfg", std::ios::binary) << "stunts=c:\\stunts\r\n";
     std::ofstream(config / "temp.cfg", std::ios::binary) << "temp";
     std::ofstream(config / "tempcri", std::ios::binary) << "left";
-    offer({{"aaaa", "A", "wrenbay.cfg"}, {"bbbb", "B", "tempcri"}, {"cccc", "C", "repo.cri"}, {"dddd", "D", "temp.cfg"}});
+    offer(
+        {{"aaaa", "A", "wrenbay.cfg"}, {"bbbb", "B", "tempcri"}, {"cccc", "C", "repo.cri"}, {"dddd", "D", "temp.cfg"}});
     const std::string list = readWhole(config / "repo.cri");
     downloadCars(m, 0);
     EXPECT_EQ(m.messageLine, "4 cars downloaded");
@@ -615,7 +616,8 @@ TEST_F(DownloadFixture, TheTarTemplateGivesTarOneArgumentPerValue) {
     copyRecorderTo(tools / "tar.exe");
     const fs::path record = w.temp.root() / "record";
     const ScopedVariable recording("WRENBAY_RECORD", record.string());
-    const ScopedVariable searched("PATH", fs::path(tools).make_preferred().string() + ";" + environmentVariable("PATH"));
+    const ScopedVariable searched("PATH",
+                                  fs::path(tools).make_preferred().string() + ";" + environmentVariable("PATH"));
     config = w.temp.folder("cfg & co 100% ^x! (1)");
     m.configFolder = config.string() + "/";
     m.settings.unzipCommand = "tar -xf $zipfile -C $targetdir";

@@ -69,8 +69,12 @@ TEST(SortCarList, OrdersByFoldedNameOrId) {
 TEST(SortCarList, KeysCompareAsUnsignedBytesAndPrefixesFirst) {
     // "car" is a prefix of "card"; 0xE9 sorts after every ASCII letter; only
     // A-Z fold, so "[" (0x5B) stays before "a" although "Z" (0x5A) folds up.
-    auto manager = managerWith({{"aaa1", "card"}, {"aaa2", "\xE9t\xE9"}, {"aaa3", "car"}, {"aaa4", "Zed"},
-                                {"aaa5", "[x]"}, {"aaa6", "apple"}});
+    auto manager = managerWith({{"aaa1", "card"},
+                                {"aaa2", "\xE9t\xE9"},
+                                {"aaa3", "car"},
+                                {"aaa4", "Zed"},
+                                {"aaa5", "[x]"},
+                                {"aaa6", "apple"}});
     sortCarList(*manager, 0, 0);
     EXPECT_EQ(ids(*manager), (std::vector<std::string>{"aaa5", "aaa6", "aaa3", "aaa1", "aaa4", "aaa2"}));
 }
@@ -108,7 +112,8 @@ TEST(SortCarList, EndsInTheOrderOfThePlainSelectionSort) {
             std::string id = std::to_string(i);
             id.insert(id.begin(), 'c');
             if (round % 4 == 3) id = std::string(parts[(seed >> 8) % std::size(parts)]) + "z";
-            rows.push_back({id, std::string(parts[(seed >> 12) % std::size(parts)]) + parts[(seed >> 20) % std::size(parts)]});
+            rows.push_back(
+                {id, std::string(parts[(seed >> 12) % std::size(parts)]) + parts[(seed >> 20) % std::size(parts)]});
         }
         const bool byId = round % 2 == 1;
         std::vector<std::string> keys, expected;

@@ -631,16 +631,20 @@ TEST(PaneFolders, LocationsPanesAndSelections) {
     const struct {
         int location;
         const char* folder;
-    } locations[] = {{gameFolderLocation, "C:\\STUNTS"}, {1, "D:\\ONE"}, {2, "D:\\TWO"}, {3, ""}, {-1, ""},
-                     {notFoundLocation, ""}};
+    } locations[] = {
+        {gameFolderLocation, "C:\\STUNTS"}, {1, "D:\\ONE"}, {2, "D:\\TWO"}, {3, ""}, {-1, ""}, {notFoundLocation, ""}};
     for (const auto& c : locations) EXPECT_EQ(carFolder(m, c.location), c.folder) << c.location;
 
     const struct {
         std::uint8_t kind;
         std::int16_t index;
         const char* folder;
-    } panes[] = {{gameFolderKind, 5, "C:\\STUNTS"}, {garageKind, 2, "D:\\TWO"}, {garageKind, 0, ""},
-                 {garageKind, 3, ""},              {groupKind, 1, ""},         {repositoryKind, 1, ""}};
+    } panes[] = {{gameFolderKind, 5, "C:\\STUNTS"},
+                 {garageKind, 2, "D:\\TWO"},
+                 {garageKind, 0, ""},
+                 {garageKind, 3, ""},
+                 {groupKind, 1, ""},
+                 {repositoryKind, 1, ""}};
     for (const auto& c : panes) {
         m.panes[1].kind = c.kind;
         m.panes[1].index = c.index;

@@ -181,9 +181,7 @@ inline void scriptKeys(std::initializer_list<std::string> keys) {
 inline void scriptMouse(int x, int y, int wheel, int buttons) {
     headlessQueueMouse(MouseReading{x, y, wheel, buttons});
 }
-inline void holdKey(int scanCode, bool held) {
-    headlessSetKeyHeld(scanCode, held);
-}
+inline void holdKey(int scanCode, bool held) { headlessSetKeyHeld(scanCode, held); }
 // A fresh headless backend (no queued input, no held keys, the clock at 0)
 // with a 1024 x 768 screen open.
 inline void resetInput() {

@@ -124,14 +124,29 @@ TEST(FilterMatches, StarRulesAndCase) {
         bool match;
     };
     const Row rows[] = {
-        {"Ferrari F40", "ferr", true},     {"Ferrari F40", "F40", true},    {"Ferrari F40", "f4x", false},
-        {"Ferrari F40", "fer*", true},     {"Ferrari F40", "err*", false},  {"Ferrari F40", "*f40", true},
-        {"Ferrari F40", "*ferr", false},   {"Ferrari F40", "*rari*", true}, {"Ferrari F40", "*", false},
-        {"Ferrari F40", "**", false},      {"Ferrari F40", "", false},      {"", "a", false},
-        {"", "*", false},                  {"x*y wagon", "x*y", true},      {"xay wagon", "x*y", false},
-        {"xy wagon", "x*y", false},        {"abc", "*a*c", false},          {"a*c", "*a*c", true},
-        {"Countach", "COUN", true},        {"a", "a*", true},               {"ba", "*a", true},
-        {"abc", "*abc*", true},            {"ab", "*abc*", false},
+        {"Ferrari F40", "ferr", true},
+        {"Ferrari F40", "F40", true},
+        {"Ferrari F40", "f4x", false},
+        {"Ferrari F40", "fer*", true},
+        {"Ferrari F40", "err*", false},
+        {"Ferrari F40", "*f40", true},
+        {"Ferrari F40", "*ferr", false},
+        {"Ferrari F40", "*rari*", true},
+        {"Ferrari F40", "*", false},
+        {"Ferrari F40", "**", false},
+        {"Ferrari F40", "", false},
+        {"", "a", false},
+        {"", "*", false},
+        {"x*y wagon", "x*y", true},
+        {"xay wagon", "x*y", false},
+        {"xy wagon", "x*y", false},
+        {"abc", "*a*c", false},
+        {"a*c", "*a*c", true},
+        {"Countach", "COUN", true},
+        {"a", "a*", true},
+        {"ba", "*a", true},
+        {"abc", "*abc*", true},
+        {"ab", "*abc*", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(filterMatches(row.value, row.pattern), row.match) << row.value << " ~ " << row.pattern;
@@ -421,8 +436,8 @@ int editorPresents(Manager& manager, const std::string& keys) {
 TEST_F(CommandLineTest, RepaintsOnlyWhenTheLineOrCursorChanged) {
     const int idle = editorPresents(*manager, "");
     EXPECT_EQ(editorPresents(*manager, "\b" + keyLeft + keyRight), idle);  // nothing to move or remove
-    EXPECT_EQ(editorPresents(*manager, keyHome), idle + 1);              // Home always repaints
-    EXPECT_EQ(editorPresents(*manager, keyEnd + keyEnd), idle + 2);      // so does End
+    EXPECT_EQ(editorPresents(*manager, keyHome), idle + 1);                // Home always repaints
+    EXPECT_EQ(editorPresents(*manager, keyEnd + keyEnd), idle + 2);        // so does End
     EXPECT_EQ(editorPresents(*manager, "ab" + keyLeft), idle + 3);
 }
 

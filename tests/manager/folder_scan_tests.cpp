@@ -137,12 +137,12 @@ TEST(ScanCarFolder, CarOfFourFilesAndCarWithOnlyAShape) {
 #ifndef _WIN32  // POSIX backend only: names that differ only in case, hidden dot files
 TEST(ScanCarFolder, CaseVariantsJoinOneCarAndOtherEntriesAreIgnored) {
     ScanFixture fixture;
-    for (const char* name : {"StAbCd.3sh", "stabcd.3SH", "STDXABCD.vsh", "readme.txt", "opp3.pre", "game2.p3s",
-                             "carabcd.bak", "abcd.res"})
+    for (const char* name :
+         {"StAbCd.3sh", "stabcd.3SH", "STDXABCD.vsh", "readme.txt", "opp3.pre", "game2.p3s", "carabcd.bak", "abcd.res"})
         fixture.touch(name);
     fixture.scratch.folder("game/CARQQQQ.RES");  // a folder, not a file
     fixture.scratch.folder("game/sub");
-    fixture.touch(".carhide.res");               // hidden files are not listed
+    fixture.touch(".carhide.res");  // hidden files are not listed
     loadPane(*fixture.manager, 0, gameFolderKind, 0);
     ASSERT_EQ(fixture.list().count, 1);
     const CarEntry& car = fixture.list().cars[1];
@@ -159,8 +159,9 @@ TEST(ScanCarFolder, CaseVariantsJoinOneCarAndOtherEntriesAreIgnored) {
 
 TEST(ScanCarFolder, NinthFileIsLeftOutButItsKindIsStillSet) {
     ScanFixture fixture;
-    const std::vector<std::string> names = {"CARABCD.RES",  "CARABCD.CCF",  "STABCD.3SH",   "STABCD.P3S",  "STDAABCD.VSH",
-                                            "STDBABCD.VSH", "STDAABCD.PVS", "STDBABCD.PVS", "STDCABCD.VSH"};
+    const std::vector<std::string> names = {"CARABCD.RES",  "CARABCD.CCF",  "STABCD.3SH",
+                                            "STABCD.P3S",   "STDAABCD.VSH", "STDBABCD.VSH",
+                                            "STDAABCD.PVS", "STDBABCD.PVS", "STDCABCD.VSH"};
     for (const std::string& name : names) fixture.touch(name);
     loadPane(*fixture.manager, 0, gameFolderKind, 0);
     ASSERT_EQ(fixture.list().count, 1);
@@ -378,7 +379,8 @@ TEST(ScanCarFolder, NamesReadInTheListedFolderAreThoseOfReadCarName) {
     // The scan reads the first 4 KiB of each resource file, and more only for
     // a "gnam" beyond them; readCarName reads by path what it needs.
     std::vector<Resource> many;
-    for (int i = 0; i < 1100; ++i) many.push_back({i == 3 ? "gnam" : "r" + std::to_string(i), text(i == 3 ? "Many" : "x")});
+    for (int i = 0; i < 1100; ++i)
+        many.push_back({i == 3 ? "gnam" : "r" + std::to_string(i), text(i == 3 ? "Many" : "x")});
     std::vector<std::uint8_t> exact = encodeResourceFile({{"gnam", text("Edge")}});
     exact.resize(4096, 0x20);
     struct Case {
@@ -388,8 +390,8 @@ TEST(ScanCarFolder, NamesReadInTheListedFolderAreThoseOfReadCarName) {
     };
     const Case cases[] = {
         {"near", encodeResourceFile({{"gnam", text("Near Name")}}), "Near Name"},
-        {"data beyond 4 KiB", encodeResourceFile({{"simd", std::vector<std::uint8_t>(5000, 7)}, {"gnam", text("Far Name")}}),
-         "Far Name"},
+        {"data beyond 4 KiB",
+         encodeResourceFile({{"simd", std::vector<std::uint8_t>(5000, 7)}, {"gnam", text("Far Name")}}), "Far Name"},
         {"name across the 4 KiB edge",
          encodeResourceFile({{"simd", std::vector<std::uint8_t>(4096 - 6 - 16 - 3, 7)}, {"gnam", text("Straddle")}}),
          "Straddle"},
@@ -450,7 +452,9 @@ TEST(ScanCarFolder, AuthorsReadInTheListedFolderAreThoseOfReadCarAuthor) {
 
 TEST(AuthorInText, LinesInPlace) {
     EXPECT_EQ(authorInText("a=1\r\nauthor=Ada\r\n"), std::optional<std::string_view>("Ada"));
-    EXPECT_EQ(authorInText("\xEF\xBB\xBF" "author=Bom\n"), std::optional<std::string_view>("Bom"))
+    EXPECT_EQ(authorInText("\xEF\xBB\xBF"
+                           "author=Bom\n"),
+              std::optional<std::string_view>("Bom"))
         << "a byte-order mark is no part of the first key";
     EXPECT_EQ(authorInText("author=A\nauthor=B"), std::optional<std::string_view>("B"));
     EXPECT_EQ(authorInText("author: x=y\n"), std::nullopt);

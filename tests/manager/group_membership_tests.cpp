@@ -47,8 +47,8 @@ TEST_F(GroupMembership, AddMatchesWithoutRegardToCaseOrBorders) {
         const char* expected;
         int added;
     } cases[] = {
-        {"COUN", "COUN", 0},           // typed in upper case
-        {"xcoun", "xcoun", 0},         // a plain substring search
+        {"COUN", "COUN", 0},    // typed in upper case
+        {"xcoun", "xcoun", 0},  // a plain substring search
         {"efgh", "efgh,coun", 1},
         {"zzzz, efgh", "zzzz, efgh,coun", 1},
     };

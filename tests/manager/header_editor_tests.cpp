@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::string up = "\xFFH", down = "\xFFP", leftKey = "\xFFK", rightKey = "\xFFM", home = "\xFFG",
-                  end = "\xFFO", del = "\xFFS";
+const std::string up = "\xFFH", down = "\xFFP", leftKey = "\xFFK", rightKey = "\xFFM", home = "\xFFG", end = "\xFFO",
+                  del = "\xFFS";
 
 class HeaderEditor : public ::testing::Test {
 protected:

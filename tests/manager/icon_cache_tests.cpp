@@ -185,8 +185,9 @@ TEST_F(IconCacheTest, CarsWithoutAShapeToRenderGetNone) {
         std::int16_t location;
         const char* shapeFile;
     };
-    const Row rows[] = {{-1, "STABCD.3SH"}, {notFoundLocation, "STABCD.3SH"}, {1, ""},
-                        {1, "STMISS.3SH"},  {1, "STABCD.3SX"},               {5, "STABCD.3SH"}};
+    const Row rows[] = {
+        {-1, "STABCD.3SH"}, {notFoundLocation, "STABCD.3SH"}, {1, ""}, {1, "STMISS.3SH"}, {1, "STABCD.3SX"},
+        {5, "STABCD.3SH"}};
     fs::copy_file(garage + "/STABCD.3SH", garage + "/STABCD.3SX");
     for (const Row& row : rows) {
         car.location = row.location;
@@ -375,8 +376,9 @@ TEST_F(IconCacheTest, ACarWithBothShapesIsDrawnFromTheUnpackedOneWithoutAnUnpack
 std::string countingUnpacker(const ScratchFolder& scratch, bool copiesPackedFile) {
 #ifdef _WIN32
     const std::string unpacker = fs::path(scratch.path() + "/count.cmd").make_preferred().string();
-    std::ofstream(unpacker) << "@echo off\r\necho run>>\"" << fs::path(scratch.path() + "/runs.txt").make_preferred().string()
-                            << "\"\r\n" << (copiesPackedFile ? "copy \"%~1\" \"%~2\" >nul\r\n" : "");
+    std::ofstream(unpacker) << "@echo off\r\necho run>>\""
+                            << fs::path(scratch.path() + "/runs.txt").make_preferred().string() << "\"\r\n"
+                            << (copiesPackedFile ? "copy \"%~1\" \"%~2\" >nul\r\n" : "");
 #else
     const std::string unpacker = scratch.path() + "/count.sh";
     std::ofstream(unpacker) << "#!/bin/sh\necho run >> '" << scratch.path() << "/runs.txt'\n"
@@ -445,8 +447,8 @@ TEST_F(IconCacheTest, AShapePathTheUnpackerCannotTakeIsNamedOnce) {
     CurrentFolder here(scratch.folder("work"));
     manager.settings.stunpackCommand = countingUnpacker(scratch, true);
     EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
-    EXPECT_EQ(manager.messageLine,
-              "Cannot pass " + fs::path(awkward + "/STABCD.P3S").make_preferred().string() + " to the stunpack command");
+    EXPECT_EQ(manager.messageLine, "Cannot pass " + fs::path(awkward + "/STABCD.P3S").make_preferred().string() +
+                                       " to the stunpack command");
     manager.messageLine = "later";
     EXPECT_TRUE(noIcon(carIcon(manager, car, 0, 1)));
     EXPECT_EQ(manager.messageLine, "later");

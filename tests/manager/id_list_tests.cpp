@@ -122,7 +122,8 @@ TEST(LoadIdList, PackedShapeIsListedButNotTheShapeFile) {
 TEST(LoadIdList, AtMostEightFilesPerCar) {
     IdFixture fixture;
     fixture.car(fixture.game, {"many", "Many", "Ada"});  // RES, 3SH, STDA, STDB, CCF
-    for (const char* name : {"stmany.p3s", "STDAMANY.PVS", "STDBMANY.PVS", "stmany.3SH"}) fixture.touch(fixture.game, name);
+    for (const char* name : {"stmany.p3s", "STDAMANY.PVS", "STDBMANY.PVS", "stmany.3SH"})
+        fixture.touch(fixture.game, name);
     loadIdList(*fixture.manager, 0, "many");
     const CarEntry& car = fixture.list().cars[1];
     EXPECT_EQ(car.fileCount, maxFilesPerCar);

@@ -120,7 +120,8 @@ TEST_F(MainLoop, StartUpOpensTheScreenFillsBothPanesAndDrawsTheWelcome) {
     const AreaRect message = areaRect(messageArea, 1024, 768);
     bool third = false;
     for (int x = message.left + 8; x < message.left + 16; ++x)
-        for (int y = message.top + 40; y < message.top + 56; ++y) third = third || getPixel(nullptr, x, y) == messageTextColour;
+        for (int y = message.top + 40; y < message.top + 56; ++y)
+            third = third || getPixel(nullptr, x, y) == messageTextColour;
     EXPECT_TRUE(third);
     EXPECT_TRUE(configUnchanged());
 }
@@ -265,9 +266,8 @@ TEST_F(MainLoop, TabRedrawsBothCarPanesWithTheActiveDot) {
 TEST_F(MainLoop, KeysThatOnlyRequestAnAction) {
     start();
     const std::pair<std::string, int> cases[] = {
-        {keyDelete, actionDelete}, {"\x01", actionSelectAll}, {"\x04", actionDeleteEntry},
-        {"x", actionNone},         {"\x06", actionNone},
-        {keyLeft, actionNone},     {std::string("\xFF"), actionNone},
+        {keyDelete, actionDelete}, {"\x01", actionSelectAll}, {"\x04", actionDeleteEntry},       {"x", actionNone},
+        {"\x06", actionNone},      {keyLeft, actionNone},     {std::string("\xFF"), actionNone},
     };
     for (const auto& [key, action] : cases) {
         manager->pendingAction = actionNone;
@@ -353,8 +353,8 @@ TEST_F(MainLoop, CtrlQEndsWithoutSavingOnlyWhenAnsweredYes) {
         bool quits;
     };
     const Case cases[] = {
-        {"y", 0, true}, {"Y", 1, true}, {"n", 0, false}, {"\x1b", 0.5, false},
-        {keyDown, 0, false}, {"y", 3.5, false},  // too late: the program runs on
+        {"y", 0, true},       {"Y", 1, true},      {"n", 0, false},
+        {"\x1b", 0.5, false}, {keyDown, 0, false}, {"y", 3.5, false},  // too late: the program runs on
     };
     for (const auto& [answer, delay, quits] : cases) {
         headlessReset();
@@ -433,7 +433,7 @@ TEST_F(MainLoop, CtrlGEditsTheAuthorOfTheOnlySelectedCar) {
         headlessQueueKeys("Nia Vell\r");
         mainLoopPass(*manager);
         if (edited < 0) {
-            EXPECT_EQ(headlessQueuedKeys(), 9u);  // nothing was typed into an editor
+            EXPECT_EQ(headlessQueuedKeys(), 9u);              // nothing was typed into an editor
             EXPECT_EQ(headlessPresentCount(), presents + 1);  // car pane 0 all the same
             continue;
         }
@@ -511,7 +511,7 @@ TEST_F(MainLoop, PassOrderMouseThenKeyThenPendingAction) {
         start();
         const int gameCars = manager->carLists[0].count, garageCars = manager->carLists[1].count;
         const MouseReading readings[] = {
-            {500, 60, 0, 2},  // right-click selects the first garage car
+            {500, 60, 0, 2},                     // right-click selects the first garage car
             {500, 60, 0, 0},  {500, 100, 0, 1},  // left button down in its list
             {200, 100, 0, 1},                    // dragged over the game folder
             {200, 100, 0, 0},                    // released: a drop

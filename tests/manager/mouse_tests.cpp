@@ -19,9 +19,7 @@ constexpr int none = 0, left = 1, right = 2;
 // x 824..1023; car rows begin at y 48, 40 pixels each.
 constexpr int pane0X = 200, pane1X = 600;
 
-int rowY(int row) {
-    return 48 + 40 * (row - 1) + 20;
-}
+int rowY(int row) { return 48 + 40 * (row - 1) + 20; }
 
 class Mouse : public ::testing::Test {
 protected:
@@ -144,9 +142,9 @@ TEST_F(Mouse, ClicksBesideTheCarsDoNothing) {
     m.activePane = 1;
     const int presents = headlessPresentCount();
     for (const auto& [x, y] : {std::pair{pane1X, rowY(6)},  // below the last of 5 cars
-                               {pane1X, 44},                 // between the header and the first row
-                               {pane0X, 657},                // below the list zone
-                               {408, rowY(1)}}) {            // between the panes
+                               {pane1X, 44},                // between the header and the first row
+                               {pane0X, 657},               // below the list zone
+                               {408, rowY(1)}}) {           // between the panes
         rightClick(x, y);
         EXPECT_EQ(m.activePane, 1);
         EXPECT_EQ(selected(1), std::set<int>{1});
@@ -167,10 +165,8 @@ TEST_F(Mouse, DropValuesFollowTheModifiers) {
         bool shift, rightShift, ctrl;
         std::int16_t action;
     } cases[] = {
-        {false, false, false, actionDrop},
-        {true, false, false, actionForcedDrop},
-        {false, true, false, actionForcedDrop},
-        {false, false, true, actionGroupDrop},
+        {false, false, false, actionDrop},          {true, false, false, actionForcedDrop},
+        {false, true, false, actionForcedDrop},     {false, false, true, actionGroupDrop},
         {true, false, true, actionForcedGroupDrop},
     };
     for (const auto& c : cases) {
@@ -381,12 +377,9 @@ TEST_F(Mouse, SourcePaneClicksThatLoadNothing) {
         const char* what;
         int x, y, buttons;
     } cases[] = {
-        {"at y = top + 8", 900, 8, left},
-        {"below the last entry", 900, 56, left},
-        {"both buttons", 900, 12, left | right},
-        {"middle button", 900, 12, 4},
-        {"left of the band", 830, 12, left},
-        {"right of the band", 1017, 12, left},
+        {"at y = top + 8", 900, 8, left},        {"below the last entry", 900, 56, left},
+        {"both buttons", 900, 12, left | right}, {"middle button", 900, 12, 4},
+        {"left of the band", 830, 12, left},     {"right of the band", 1017, 12, left},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,8 +66,8 @@ TEST_F(PendingActions, ForcedDropPassesTheForce) {
         loadPane(m, 1, garageKind, 1);
         selectCars(m, 1, {"abcd"});
         run(action);
-        EXPECT_EQ(m.messageLine, action == actionDrop ? "Some cars would be overwritten!\\nUse SHIFT to force"
-                                                      : "1 cars moved");
+        EXPECT_EQ(m.messageLine,
+                  action == actionDrop ? "Some cars would be overwritten!\\nUse SHIFT to force" : "1 cars moved");
     }
     EXPECT_EQ(m.carLists[0].cars[carIndex(m, 0, "abcd")].name, "Alpha");
 }
@@ -75,10 +75,26 @@ TEST_F(PendingActions, ForcedDropPassesTheForce) {
 TEST_F(PendingActions, DropOntoAGroupAddsWhateverTheSource) {
     const int g = addGroup(m, "Mine", "");
     const std::vector<std::pair<const char*, std::function<void()>>> sources = {
-        {"garage", [&] { loadPane(m, 1, garageKind, 1); selectCars(m, 1, {"abcd"}); }},
-        {"game folder", [&] { loadPane(m, 1, gameFolderKind, 0); selectCars(m, 1, {"coun"}); }},
-        {"group", [&] { loadPane(m, 1, groupKind, addGroup(m, "Other", "efgh")); selectCars(m, 1, {"efgh"}); }},
-        {"repository", [&] { showRepository(1, 1, {{"wxyz", -1}}); m.carLists[1].cars[1].selected = 0xFF; }},
+        {"garage",
+         [&] {
+             loadPane(m, 1, garageKind, 1);
+             selectCars(m, 1, {"abcd"});
+         }},
+        {"game folder",
+         [&] {
+             loadPane(m, 1, gameFolderKind, 0);
+             selectCars(m, 1, {"coun"});
+         }},
+        {"group",
+         [&] {
+             loadPane(m, 1, groupKind, addGroup(m, "Other", "efgh"));
+             selectCars(m, 1, {"efgh"});
+         }},
+        {"repository",
+         [&] {
+             showRepository(1, 1, {{"wxyz", -1}});
+             m.carLists[1].cars[1].selected = 0xFF;
+         }},
     };
     for (const auto& [what, select] : sources) {
         SCOPED_TRACE(what);
@@ -117,8 +133,8 @@ TEST_F(PendingActions, RepositoryDrops) {
         m.carLists[0].cars[1].fileCount = 1;
         m.carLists[0].cars[1].selected = 0xFF;
         run(action);
-        EXPECT_EQ(m.messageLine, action == actionDrop ? "This would overflow Stunts directory!\\nUse SHIFT to force"
-                                                      : "1 cars moved");
+        EXPECT_EQ(m.messageLine,
+                  action == actionDrop ? "This would overflow Stunts directory!\\nUse SHIFT to force" : "1 cars moved");
     }
     EXPECT_TRUE(fs::exists(w.game / "CARABCD.RES"));
 
@@ -152,17 +168,20 @@ TEST_F(PendingActions, IdListWithAnUnknownFirstCarMovesItsCars) {
 
 TEST_F(PendingActions, OtherCombinationsDoNothing) {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"folder onto repository", [&] {
+        {"folder onto repository",
+         [&] {
              loadPane(m, 0, garageKind, 1);
              showRepository(1, 1, {{"wxyz", -1}});
              selectCars(m, 0, {"abcd"});
          }},
-        {"group onto repository", [&] {
+        {"group onto repository",
+         [&] {
              loadPane(m, 0, groupKind, addGroup(m, "Mine", "abcd"));
              showRepository(1, 1, {{"wxyz", -1}});
              selectCars(m, 0, {"abcd"});
          }},
-        {"repository onto repository", [&] {
+        {"repository onto repository",
+         [&] {
              showRepository(0, 1, {{"abcd", 1}});
              showRepository(1, 2, {{"wxyz", -2}});
              m.carLists[0].cars[1].selected = 0xFF;
@@ -315,8 +334,8 @@ TEST_F(PendingActions, MainLoopPassesCarryOutTheRequests) {
     loadPane(m, 0, gameFolderKind, 0);
     loadPane(m, 1, garageKind, 1);
     const int row1 = 48 + 20, row2 = row1 + 40;
-    for (const auto& [x, y, buttons] : {std::tuple{600, row2, 2}, {600, row2, 0}, {600, row2, 1}, {300, 300, 1},
-                                        {200, 300, 1}, {200, 300, 0}}) {
+    for (const auto& [x, y, buttons] :
+         {std::tuple{600, row2, 2}, {600, row2, 0}, {600, row2, 1}, {300, 300, 1}, {200, 300, 1}, {200, 300, 0}}) {
         scriptMouse(x, y, 0, buttons);
         mainLoopPass(m);
     }

@@ -17,11 +17,9 @@ TEST(Question, WaitEndsAtTheFirstKeyOrAfterThreeSeconds) {
         std::string answer;
     };
     const Case cases[] = {
-        {"y", 0, "y"},                   // typed before the question: still the answer
-        {"n", 1.5, "n"},
-        {"Y", 2.98, "Y"},
-        {std::string("\xFF") + "H", 0.2, std::string("\xFF") + "H"},
-        {"y", 3.2, ""},                  // too late
+        {"y", 0, "y"},  // typed before the question: still the answer
+        {"n", 1.5, "n"}, {"Y", 2.98, "Y"}, {std::string("\xFF") + "H", 0.2, std::string("\xFF") + "H"},
+        {"y", 3.2, ""},  // too late
         {"", -1, ""},
     };
     for (const auto& [key, arrives, answer] : cases) {
@@ -43,8 +41,14 @@ TEST(Question, WaitEndsAtTheFirstKeyOrAfterThreeSeconds) {
 
 TEST(Question, OnlyASingleYIsYes) {
     const std::pair<std::string, bool> cases[] = {
-        {"y", true},  {"Y", true},   {"n", false},  {"", false},
-        {"yy", false}, {"\x1b", false}, {std::string("\xFF") + "y", false}, {"Yes", false},
+        {"y", true},
+        {"Y", true},
+        {"n", false},
+        {"", false},
+        {"yy", false},
+        {"\x1b", false},
+        {std::string("\xFF") + "y", false},
+        {"Yes", false},
     };
     for (const auto& [answer, yes] : cases) EXPECT_EQ(isYesAnswer(answer), yes) << answer;
 }
@@ -63,7 +67,8 @@ TEST(Question, AskShowsTheQuestionThenReadsOneKey) {
         const AreaRect r = areaRect(messageArea, 1024, 768);
         bool drawn = false;
         for (int y = r.top + 8; y < r.top + 24; ++y)
-            for (int x = r.left + 8; x < r.left + 16; ++x) drawn = drawn || getPixel(nullptr, x, y) == messageTextColour;
+            for (int x = r.left + 8; x < r.left + 16; ++x)
+                drawn = drawn || getPixel(nullptr, x, y) == messageTextColour;
         EXPECT_TRUE(drawn);
         EXPECT_EQ(headlessQueuedKeys(), 1u);  // only one key is taken
     }

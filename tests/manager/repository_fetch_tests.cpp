@@ -24,9 +24,7 @@
 
 namespace {
 
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A manager whose configuration folder is a fresh folder (it may hold
 // blanks, ampersands and bars) and a folder of published lists.
@@ -46,7 +44,9 @@ struct FetchFixture : ::testing::Test {
     void TearDown() override { resetInput(); }
 
     // The URL under which the server offers a file of the temporary folder.
-    std::string served(const fs::path& path) const { return server.url(fs::relative(path, temp.root()).generic_string()); }
+    std::string served(const fs::path& path) const {
+        return server.url(fs::relative(path, temp.root()).generic_string());
+    }
     int addRepository(const std::string& name, const std::string& url) {
         const int n = ++m.settings.repositoryCount;
         m.settings.repositories[n] = Repository{url, name};
@@ -307,9 +307,10 @@ TEST_F(FetchFixture, StartUpUpdateFollowsTheMode) {
 }
 
 TEST(StartUpUpdate, StartingTheProgramFetchesEveryListWhenTheModeSaysSo) {
-    for (const auto& [mode, lastUpdate, fetches] :
-         {std::tuple{"always", "today", true}, {"yes", "2001-01-01", true}, {"yes", "today", false},
-          {"never", "2001-01-01", false}}) {
+    for (const auto& [mode, lastUpdate, fetches] : {std::tuple{"always", "today", true},
+                                                    {"yes", "2001-01-01", true},
+                                                    {"yes", "today", false},
+                                                    {"never", "2001-01-01", false}}) {
         SCOPED_TRACE(std::string(mode) + " " + lastUpdate);
         headlessReset();
         TempFolder temp;
@@ -382,8 +383,9 @@ TEST_F(FetchFixture, RepositoriesWhoseNamesGiveOneCacheNameKeepTheirOwnLists) {
 TEST_F(FetchFixture, OnlyHttpAndHttpsAreFetched) {
     writeText(remote / "list.cri", "[abcd]");
     const std::string local = fileUrl(remote / "list.cri");
-    for (const std::string& url : std::vector<std::string>{local, "FILE" + local.substr(4), "ftp://127.0.0.1:1/list.cri",
-                                                           "dict://127.0.0.1:1/list.cri"}) {
+    for (const std::string& url :
+         std::vector<std::string>{local, "FILE" + local.substr(4), "ftp://127.0.0.1:1/list.cri",
+                                  "dict://127.0.0.1:1/list.cri"}) {
         SCOPED_TRACE(url);
         fetchUrl(url, (config / "out").string());
         EXPECT_FALSE(fs::exists(config / "out"));

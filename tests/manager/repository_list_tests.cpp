@@ -93,9 +93,12 @@ TEST_F(ListFixture, DefaultsHeadersAndIgnoredLines) {
 
 // The id becomes part of icon and file names, so only letters and digits make a car.
 TEST_F(ListFixture, SectionIdsOtherThanLettersAndDigitsGiveNoCar) {
-    for (const char* header : {"[..\\a]", "[../x]", "[a:b]", "[x y]", "[ab.c]", "[]", "[ab\xE9" "c]", "[-abc]"}) {
-        read({"[keep]", "name=Kept", header, "name=Hostile", "zip=http://example.org/evil.zip",
-              "files[]=evil.res", "[next]", "name=Next"});
+    for (const char* header : {"[..\\a]", "[../x]", "[a:b]", "[x y]", "[ab.c]", "[]",
+                               "[ab\xE9"
+                               "c]",
+                               "[-abc]"}) {
+        read({"[keep]", "name=Kept", header, "name=Hostile", "zip=http://example.org/evil.zip", "files[]=evil.res",
+              "[next]", "name=Next"});
         ASSERT_EQ(list().count, 2) << header;
         EXPECT_EQ(list().cars[1].id, "keep") << header;
         // The rejected section's keys land on no car.
@@ -125,8 +128,14 @@ TEST_F(ListFixture, FileNamesThatLeaveTheCarsFolderAreRefused) {
         lines.push_back(std::string("files[]=") + name);
     read(lines);
     EXPECT_EQ(fileNames(list().cars[1]), (std::vector<std::string>{"carabcd.res", "a..b.res", ".hidden"}));
-    for (const auto& [name, plain] : {std::pair{"", false}, {".", false}, {"..", false}, {"a\\b", false},
-                                      {"a/b", false}, {"a:b", false}, {"...", true}, {"car.res", true}})
+    for (const auto& [name, plain] : {std::pair{"", false},
+                                      {".", false},
+                                      {"..", false},
+                                      {"a\\b", false},
+                                      {"a/b", false},
+                                      {"a:b", false},
+                                      {"...", true},
+                                      {"car.res", true}})
         EXPECT_EQ(isPlainFileName(name), plain) << name;
 }
 
@@ -201,7 +210,7 @@ TEST_F(ListFixture, OpeningFetchesByTheUpdateMode) {
         bool opens;
     };
     const std::vector<Case> cases = {
-        {"always", true, true, true, true},    {"always", true, false, false, true},
+        {"always", true, true, true, true},     {"always", true, false, false, true},
         {"always", false, false, false, false}, {"yes", true, true, false, true},
         {"yes", false, true, true, true},       {"yes", false, false, false, false},
         {"", false, true, true, true},          {"other", false, true, true, true},

@@ -31,9 +31,7 @@ std::unique_ptr<Manager> freshManager(const ScreenSize& size) {
     return manager;
 }
 
-Argb32 pixel(int x, int y) {
-    return getPixel(nullptr, x, y);
-}
+Argb32 pixel(int x, int y) { return getPixel(nullptr, x, y); }
 
 // Every pixel of the text's 8 x 16 cells (their first `rows` rows): the
 // glyph's set pixels in `colour`, the others in `background`.
@@ -62,8 +60,8 @@ bool colourAbsent(int left, int top, int right, int bottom, Argb32 colour) {
     return true;
 }
 
-CarEntry car(const std::string& id, const std::string& name, const std::string& author = "",
-             std::int16_t location = 0, int files = 4, bool selected = false) {
+CarEntry car(const std::string& id, const std::string& name, const std::string& author = "", std::int16_t location = 0,
+             int files = 4, bool selected = false) {
     CarEntry c;
     c.id = id;
     c.name = name;
@@ -92,11 +90,10 @@ TEST(ScreenGeometry, AreasAndMeasuresFollowTheScreenSize) {
         AreaRect want;
     };
     const Case cases[] = {
-        {1024, 768, 0, {0, 0, 404, 660}},   {1024, 768, 1, {412, 0, 816, 660}},
-        {1024, 768, 2, {824, 0, 1023, 660}}, {1024, 768, 3, {0, 668, 1023, 767}},
-        {800, 600, 0, {0, 0, 292, 492}},    {800, 600, 1, {300, 0, 592, 492}},
-        {800, 600, 2, {600, 0, 799, 492}},  {800, 600, 3, {0, 500, 799, 599}},
-        {1025, 769, 0, {0, 0, 404, 661}},   {1025, 769, 1, {412, 0, 817, 661}},
+        {1024, 768, 0, {0, 0, 404, 660}},    {1024, 768, 1, {412, 0, 816, 660}}, {1024, 768, 2, {824, 0, 1023, 660}},
+        {1024, 768, 3, {0, 668, 1023, 767}}, {800, 600, 0, {0, 0, 292, 492}},    {800, 600, 1, {300, 0, 592, 492}},
+        {800, 600, 2, {600, 0, 799, 492}},   {800, 600, 3, {0, 500, 799, 599}},  {1025, 769, 0, {0, 0, 404, 661}},
+        {1025, 769, 1, {412, 0, 817, 661}},
     };
     for (const auto& [w, h, area, want] : cases) {
         const AreaRect r = areaRect(area, w, h);
@@ -153,8 +150,12 @@ TEST(ScreenGeometry, UsesTheOpenScreenOverTheConfiguredSize) {
 
 TEST(ScreenGeometry, KindColours) {
     const std::pair<int, Argb32> cases[] = {
-        {gameFolderKind, 0xFFFAFA00}, {garageKind, 0xFF00FA00}, {groupKind, 0xFFFA6400},
-        {repositoryKind, 0xFF00FAFA}, {3, 0},                     {254, 0},
+        {gameFolderKind, 0xFFFAFA00},
+        {garageKind, 0xFF00FA00},
+        {groupKind, 0xFFFA6400},
+        {repositoryKind, 0xFF00FAFA},
+        {3, 0},
+        {254, 0},
     };
     for (const auto& [kind, colour] : cases) EXPECT_EQ(kindColour(static_cast<std::uint8_t>(kind)), colour) << kind;
 }
@@ -308,11 +309,11 @@ TEST(ScreenAreas, ScrollBarThumbAndTopRowPullBack) {
     // 1024 x 768: 15 visible rows, list height 608.
     const Case cases[] = {
         {30, 1, 1, 48, 304},
-        {30, 16, 16, 48 + 314, 304},   // scrolled to its end: 48 + round(608 * 15 / 29)
-        {30, 25, 16, 48 + 314, 304},   // past the end: pulled back
-        {16, 2, 2, 89, 570},           // 48 + round(608 / 15), round(15 * 608 / 16)
-        {15, 1, 1, 0, 0},              // fits: no bar
-        {10, 3, 3, 0, 0},              // fits: a topRow of 3 stays
+        {30, 16, 16, 48 + 314, 304},  // scrolled to its end: 48 + round(608 * 15 / 29)
+        {30, 25, 16, 48 + 314, 304},  // past the end: pulled back
+        {16, 2, 2, 89, 570},          // 48 + round(608 / 15), round(15 * 608 / 16)
+        {15, 1, 1, 0, 0},             // fits: no bar
+        {10, 3, 3, 0, 0},             // fits: a topRow of 3 stays
     };
     for (const auto& [count, topRow, stored, start, length] : cases) {
         auto manager = freshManager(screenSizes[0]);
@@ -429,8 +430,8 @@ TEST(ScreenAreas, MessageLinesSplitAtBackslashN) {
             SCOPED_TRACE("\"" + message + "\"");
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const std::string& line = lines[i].empty() ? std::string(12, ' ') : lines[i];
-                EXPECT_TRUE(textAt(r.left + 8, r.top + 8 + 16 * static_cast<int>(i), line, messageTextColour,
-                                   areaBackground));
+                EXPECT_TRUE(
+                    textAt(r.left + 8, r.top + 8 + 16 * static_cast<int>(i), line, messageTextColour, areaBackground));
             }
         }
 }

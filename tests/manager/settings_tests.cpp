@@ -139,7 +139,7 @@ TEST(LoadSettings, SizesOutsideSixteenBitsAreInvalid) {
         {"65536", 0},   // to 0
         {"65535", 0},   // to -1
         {"-65535", 0},  // to 1: a screen one pixel wide
-        {"32768", 0},   {"32767", 32767}, {"1", 1}, {"-5", -5}, {"-32768", -32768}, {"-32769", 0},
+        {"32768", 0},  {"32767", 32767}, {"1", 1}, {"-5", -5}, {"-32768", -32768}, {"-32769", 0},
     };
     for (const auto& [value, size] : cases) {
         ConfigFixture fixture;
@@ -159,8 +159,11 @@ TEST(LoadSettings, ValuesKeepEqualsHashAndBars) {
 }
 
 TEST(DerivedNames, GaragesRepositoriesAndGroups) {
-    for (const auto& [path, name] : {std::pair{"C:\\CARS\\OLD", "OLD"}, {"C:\\CARS\\", ""}, {"cars", "cars"},
-                                     {"", ""}, {"C:/unix/style", "C:/unix/style"}})
+    for (const auto& [path, name] : {std::pair{"C:\\CARS\\OLD", "OLD"},
+                                     {"C:\\CARS\\", ""},
+                                     {"cars", "cars"},
+                                     {"", ""},
+                                     {"C:/unix/style", "C:/unix/style"}})
         EXPECT_EQ(derivedGarageName(path), name) << path;
     for (const auto& [url, name] : {std::pair{"http://example.org/cars/list.cri", "list"},
                                     {"http://cars.example.net/list", "cars.example"},
@@ -246,8 +249,15 @@ TEST(SaveSettings, RewritesEachFamilyAtItsFirstLineAndAppendsTheRest) {
 
 TEST(SaveSettings, ForeignLinesSurviveTwoRewritesByteForByte) {
     ConfigFixture fixture;
-    const Lines foreign = {"#comment", "   # indented comment", "", "   ", "unzip=7z x $zipfile -o$targetdir",
-                           " UNZIP = other", "stunpack = tool \"a|b\" ", "no setting at all", "x=1=2"};
+    const Lines foreign = {"#comment",
+                           "   # indented comment",
+                           "",
+                           "   ",
+                           "unzip=7z x $zipfile -o$targetdir",
+                           " UNZIP = other",
+                           "stunpack = tool \"a|b\" ",
+                           "no setting at all",
+                           "x=1=2"};
     Lines lines = foreign;
     lines.insert(lines.begin() + 2, "stunts = C:\\S");
     fixture.load(lines);
@@ -295,8 +305,7 @@ TEST(SaveSettings, ExtraTableLinesDisappearAndEmptyTablesDropTheirLines) {
     const Lines written = fixture.lines();
     ASSERT_GE(written.size(), 12u);
     EXPECT_EQ(written[0], "first=1");
-    for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(written[i], "garage=G" + std::to_string(i) + "|C:\\g" + std::to_string(i));
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(written[i], "garage=G" + std::to_string(i) + "|C:\\g" + std::to_string(i));
     EXPECT_EQ(written[11], "last=1");
     for (const std::string& line : written) EXPECT_NE(line.rfind("repo", 0), 0u) << line;
 }
@@ -400,5 +409,7 @@ TEST(LoadSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     const Lines lines = fixture.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "stunts=C:\\GAME");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("stunts=") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("stunts=") != std::string::npos; }),
+              1);
 }

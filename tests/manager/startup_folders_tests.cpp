@@ -55,17 +55,14 @@ TEST(ChooseConfigRule, FirstRuleThatApplies) {
         int rule;
     };
     const Case cases[] = {
-        {true, true, true, true, true, true, 1},
-        {true, false, false, true, false, false, 1},
-        {true, true, false, false, true, true, 2},     // current folder not writable: the program folder
-        {false, true, false, true, true, false, 2},
-        {true, true, false, false, false, true, 3},
-        {false, false, false, true, true, true, 3},    // no file anywhere, HOME an existing folder
-        {false, true, false, true, false, true, 3},    // HOME wins over copying to the current folder
-        {false, true, false, true, false, false, 4},
-        {true, true, false, false, false, false, 5},
-        {false, false, false, true, true, false, 5},   // writable, but no file and no HOME
-        {false, false, true, true, true, false, 5},    // a per-user file without a usable HOME is no use
+        {true, true, true, true, true, true, 1},     {true, false, false, true, false, false, 1},
+        {true, true, false, false, true, true, 2},  // current folder not writable: the program folder
+        {false, true, false, true, true, false, 2},  {true, true, false, false, false, true, 3},
+        {false, false, false, true, true, true, 3},  // no file anywhere, HOME an existing folder
+        {false, true, false, true, false, true, 3},  // HOME wins over copying to the current folder
+        {false, true, false, true, false, false, 4}, {true, true, false, false, false, false, 5},
+        {false, false, false, true, true, false, 5},  // writable, but no file and no HOME
+        {false, false, true, true, true, false, 5},   // a per-user file without a usable HOME is no use
     };
     for (const Case& test : cases) {
         ConfigFacts facts;
@@ -75,9 +72,8 @@ TEST(ChooseConfigRule, FirstRuleThatApplies) {
         facts.currentWritable = test.currentWritable;
         facts.programWritable = test.programWritable;
         facts.homeIsFolder = test.home;
-        EXPECT_EQ(chooseConfigRule(facts), test.rule)
-            << test.inCurrent << test.inProgram << test.inUser << test.currentWritable << test.programWritable
-            << test.home;
+        EXPECT_EQ(chooseConfigRule(facts), test.rule) << test.inCurrent << test.inProgram << test.inUser
+                                                      << test.currentWritable << test.programWritable << test.home;
     }
 }
 
@@ -260,13 +256,13 @@ TEST(CheckGameAndGarage, ScreenCListsEveryProblem) {
 TEST(MessageScreens, TextsOfScreensAAndB) {
     headlessReset();
     showNoDataScreen();
-    EXPECT_EQ(headlessGridLines(), (Lines{"Error!", "No data files found in current or",
-                                          "program binary directory. Press any key", ""}));
+    EXPECT_EQ(headlessGridLines(),
+              (Lines{"Error!", "No data files found in current or", "program binary directory. Press any key", ""}));
     EXPECT_EQ(headlessScreen(), HeadlessScreen::plainText) << "back to the plain text screen after the key";
     headlessReset();
     showNoConfigScreen();
-    EXPECT_EQ(headlessGridLines(), (Lines{"Error!", "Current directory not writable and",
-                                          "could not locate wrenbay.cfg. Press a key", ""}));
+    EXPECT_EQ(headlessGridLines(),
+              (Lines{"Error!", "Current directory not writable and", "could not locate wrenbay.cfg. Press a key", ""}));
 }
 
 // Every message screen's window carries the program's caption.
@@ -368,8 +364,8 @@ TEST(LocateFolders, DataFolderCurrentBeforeProgramElseScreenA) {
     touch(fixture.current + "/wrenbay.cfg");
     LocateResult none = fixture.run(std::nullopt);
     EXPECT_FALSE(none.ok);
-    EXPECT_EQ(none.gridLines, (Lines{"Error!", "No data files found in current or",
-                                     "program binary directory. Press any key", ""}));
+    EXPECT_EQ(none.gridLines,
+              (Lines{"Error!", "No data files found in current or", "program binary directory. Press any key", ""}));
 
     touch(fixture.program + "/defmat.txt");
     LocateResult program = fixture.run(std::nullopt);
@@ -437,8 +433,8 @@ TEST(LocateFolders, AUserFolderThatCannotBeMadeCountsAsNoHome) {
     fs::remove(fixture.current + "/wrenbay.cfg");
     LocateResult nowhere = fixture.run(fixture.home, fixture.program);
     EXPECT_FALSE(nowhere.ok);
-    EXPECT_EQ(nowhere.gridLines, (Lines{"Error!", "Current directory not writable and",
-                                        "could not locate wrenbay.cfg. Press a key", ""}));
+    EXPECT_EQ(nowhere.gridLines,
+              (Lines{"Error!", "Current directory not writable and", "could not locate wrenbay.cfg. Press a key", ""}));
     EXPECT_TRUE(fs::is_regular_file(fixture.home + "/.wrenbay"));
 }
 

@@ -242,12 +242,37 @@ TEST(Commands, EveryValueArrivesUnchangedAndNothingElseRuns) {
              "http://127.0.0.1/my%20list.cri",
              "C:\\cars\\tom & jerry",
              "STA&B1.P3S",
-             "a|b", "a^b", "^^", "a<b", "a>b", "(x)", ";,=",
-             "%PATH%", "%", "50%", "%%", "%WRENBAY_ARG1%",
-             "wow!", "!PATH!", "!", "!!", "!WRENBAY_ARG2!",
-             "say \"hi\"", "\"", "\"\"", "a\\\"b", "a\\\\\"b", "trail\\", "trail\\\\", "\\\\server\\share",
-             "", " ", "two  spaces ",
-             "Gr\xc3\xa4" "f & Stift \xe2\x80\x93 \xc3\x84\xc3\x96\xc3\x9c \xe2\x82\xac", "\xe6\x97\xa5\xe6\x9c\xac",
+             "a|b",
+             "a^b",
+             "^^",
+             "a<b",
+             "a>b",
+             "(x)",
+             ";,=",
+             "%PATH%",
+             "%",
+             "50%",
+             "%%",
+             "%WRENBAY_ARG1%",
+             "wow!",
+             "!PATH!",
+             "!",
+             "!!",
+             "!WRENBAY_ARG2!",
+             "say \"hi\"",
+             "\"",
+             "\"\"",
+             "a\\\"b",
+             "a\\\\\"b",
+             "trail\\",
+             "trail\\\\",
+             "\\\\server\\share",
+             "",
+             " ",
+             "two  spaces ",
+             "Gr\xc3\xa4"
+             "f & Stift \xe2\x80\x93 \xc3\x84\xc3\x96\xc3\x9c \xe2\x82\xac",
+             "\xe6\x97\xa5\xe6\x9c\xac",
              "& echo x > " + marker,
              "\" & echo x > " + marker + " & \"",
              "^\" & echo x > " + marker + " & ^\"",
@@ -337,7 +362,10 @@ TEST(Commands, ALineForCmdNamesTheValueItCannotTake) {
 // The mark of a carried value cannot be made by hand: a line holding half of one does not start.
 TEST(Commands, ALineWithABrokenValueMarkDoesNotStart) {
     File command;
-    for (const std::string line : {"echo \x01", "echo \x01" "4\x01", "echo \x01zz\x01"}) {
+    for (const std::string line : {"echo \x01",
+                                   "echo \x01"
+                                   "4\x01",
+                                   "echo \x01zz\x01"}) {
         EXPECT_EQ(openCommand(command, line), 2) << line;
         EXPECT_TRUE(endOfFile(command));
     }

@@ -37,8 +37,7 @@ std::string row(const ImageBuffer* target, int y, int fromX, int toX, Argb32 col
     return text;
 }
 
-std::vector<std::string> rows(const ImageBuffer* target, int fromY, int toY, int fromX, int toX,
-                              Argb32 colour = ink) {
+std::vector<std::string> rows(const ImageBuffer* target, int fromY, int toY, int fromX, int toX, Argb32 colour = ink) {
     std::vector<std::string> text;
     for (int y = fromY; y <= toY; ++y) text.push_back(row(target, y, fromX, toX, colour));
     return text;
@@ -86,10 +85,8 @@ TEST_F(Drawing, SolidLinesIncludeBothEndPoints) {
         std::vector<std::string> picture;  // x 0..6, y 0..2
     };
     const Case cases[] = {
-        {0, 0, 6, 2, {"##.....", "..###..", ".....##"}},
-        {6, 2, 0, 0, {"##.....", "..###..", ".....##"}},
-        {3, 0, 3, 2, {"...#...", "...#...", "...#..."}},
-        {5, 1, 1, 1, {".......", ".#####.", "......."}},
+        {0, 0, 6, 2, {"##.....", "..###..", ".....##"}}, {6, 2, 0, 0, {"##.....", "..###..", ".....##"}},
+        {3, 0, 3, 2, {"...#...", "...#...", "...#..."}}, {5, 1, 1, 1, {".......", ".#####.", "......."}},
         {2, 2, 2, 2, {".......", ".......", "..#...."}},
     };
     for (const auto& c : cases) {
@@ -110,10 +107,10 @@ TEST_F(Drawing, ClippedLinesKeepTheirPixelsAndStylePhase) {
         std::uint16_t style;
     };
     const Case cases[] = {
-        {-5, 3, 40, 9, 0xFFFF},      {40, 9, -5, 3, 0xB3C1},   {7, -20, 9, 40, 0x9249},
-        {9, 40, 7, -20, 0xF0F0},     {-300, -100, 300, 130, 0xACE1}, {2, 2, 14, 2, 0x8421},
-        {-1e7, 6, 1e7, 6, 0xFFFF},   {4.5, -9.5, 11.5, 20.5, 0xDEAD}, {40, 9, -5, 3, 0xFFFF},
-        {9, 40, 7, -20, 0xFFFF},     {300, 130, -300, -100, 0xFFFF},  {12, 9, 3, 2, 0xFFFF},
+        {-5, 3, 40, 9, 0xFFFF},    {40, 9, -5, 3, 0xB3C1},          {7, -20, 9, 40, 0x9249},
+        {9, 40, 7, -20, 0xF0F0},   {-300, -100, 300, 130, 0xACE1},  {2, 2, 14, 2, 0x8421},
+        {-1e7, 6, 1e7, 6, 0xFFFF}, {4.5, -9.5, 11.5, 20.5, 0xDEAD}, {40, 9, -5, 3, 0xFFFF},
+        {9, 40, 7, -20, 0xFFFF},   {300, 130, -300, -100, 0xFFFF},  {12, 9, 3, 2, 0xFFFF},
     };
     for (const auto& c : cases) {
         ImagePtr clipped(createImage(48, 32, paper, 32));
@@ -158,7 +155,8 @@ TEST_F(Drawing, LinesOfEverySlopeStepByTheRoundingRule) {
                     const int x = 20 + (xMajor ? along : across), y = 20 + (xMajor ? across : along);
                     if (!clipped || (x >= left && x <= right && y >= top && y <= bottom)) expected[y][x] = '#';
                 }
-                ASSERT_EQ(rows(image.get(), 0, 47, 0, 47), expected) << "to " << x2 << "," << y2 << " clipped " << clipped;
+                ASSERT_EQ(rows(image.get(), 0, 47, 0, 47), expected)
+                    << "to " << x2 << "," << y2 << " clipped " << clipped;
             }
 }
 
@@ -254,7 +252,8 @@ TEST_F(Drawing, PutImageAlphaMovesEachColourChannelTowardTheSource) {
         const int a = static_cast<int>(c.source >> 24);
         Argb32 expected = c.destination & 0xFF000000;
         for (int shift = 0; shift <= 16; shift += 8) {
-            const int s = static_cast<int>((c.source >> shift) & 255), d = static_cast<int>((c.destination >> shift) & 255);
+            const int s = static_cast<int>((c.source >> shift) & 255),
+                      d = static_cast<int>((c.destination >> shift) & 255);
             const int delta = (s - d) * a;
             const int floored = delta >= 0 ? delta / 256 : -((-delta + 255) / 256);
             expected |= static_cast<Argb32>(d + floored) << shift;
@@ -273,7 +272,7 @@ TEST_F(Drawing, PutImageAlphaMovesEachColourChannelTowardTheSource) {
 TEST_F(Drawing, PutImageAlphaStopsAtTheClipEdge) {
     ImagePtr icon(createImage(6, 4, 0xFFFFFFFF, 32));
     setPixel(icon.get(), 0, 0, 0x00FFFFFF);  // fully transparent corner
-    constexpr Argb32 blended = 0xFFFEFEFE;  // alpha 255 moves 255/256 of the way
+    constexpr Argb32 blended = 0xFFFEFEFE;   // alpha 255 moves 255/256 of the way
     setClip(12, 11, 14, 30);
     putImageAlpha(nullptr, 10.4, 10, icon.get());  // covers x 10..15, y 10..13
     resetClip();

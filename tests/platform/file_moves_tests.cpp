@@ -77,7 +77,8 @@ void makeReadOnly(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(path.wstring().c_str());
     ASSERT_TRUE(SetFileAttributesW(path.wstring().c_str(), attributes | FILE_ATTRIBUTE_READONLY)) << path;
 #else
-    fs::permissions(path, fs::is_directory(path) ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_read);
+    fs::permissions(path,
+                    fs::is_directory(path) ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_read);
 #endif
 }
 
@@ -118,7 +119,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
 
 // Two folders on one file system, and one on another where the machine has it.
 struct MoveFolders : ::testing::Test {
@@ -241,10 +241,8 @@ TEST_F(MoveFolders, RefusedPairsChangeNothing) {
         std::string source, target;  // relative to the source and destination folder
     };
     const std::vector<Case> cases = {
-        {"missing source", "MISSING.RES", "MISSING.RES"},
-        {"source is a folder", "FOLDER", "FOLDER"},
-        {"target is a folder", "ONE.RES", "TAKEN"},
-        {"target folder missing", "ONE.RES", "nowhere/ONE.RES"},
+        {"missing source", "MISSING.RES", "MISSING.RES"},    {"source is a folder", "FOLDER", "FOLDER"},
+        {"target is a folder", "ONE.RES", "TAKEN"},          {"target folder missing", "ONE.RES", "nowhere/ONE.RES"},
         {"target below a file", "ONE.RES", "PLAIN/ONE.RES"},
     };
     for (const fs::path& to : destinations()) {
@@ -507,7 +505,7 @@ TEST(StaleCopies, OnlyTheProgramsCopiesOlderThanAnHourGo) {
     removeStaleCopies(folder.path());
 
     EXPECT_EQ(namesIn(root), (std::vector<std::string>{".wrenbay-copy-folder", ".wrenbay-copy-new456",
-                                                        ".wrenbay-copyold", "CARABCD.RES"}));
+                                                       ".wrenbay-copyold", "CARABCD.RES"}));
     removeStaleCopies(folder.file("missing"));  // nothing to do, nothing breaks
 }
 

@@ -199,12 +199,8 @@ TEST(Existence, FilesAndFolders) {
     writeBytesTo(folder.file("FILE.DAT"), "x");
     fs::create_directory(folder.file("Folder"));
     std::vector<std::tuple<const char*, bool, bool>> cases = {
-        {"FILE.DAT", true, false},
-        {"file.dat", true, false},
-        {"Folder", false, true},
-        {"FOLDER", false, true},
-        {"missing", false, false},
-        {"FILE.DAT/below", false, false},
+        {"FILE.DAT", true, false}, {"file.dat", true, false}, {"Folder", false, true},
+        {"FOLDER", false, true},   {"missing", false, false}, {"FILE.DAT/below", false, false},
     };
 #ifndef _WIN32  // symbolic links need rights on Windows that a user seldom has
     fs::create_symlink(folder.file("FILE.DAT"), folder.file("filelink"));
@@ -271,13 +267,13 @@ TEST(TextFiles, LinesByTheTextFileConvention) {
     ScratchFolder folder;
     using Case = std::pair<std::string, std::vector<std::string>>;
     std::vector<Case> cases{
-             {"", {}},
-             {"one\r\ntwo\r\n", {"one", "two"}},
-             {"one\ntwo\n", {"one", "two"}},
-             {"one\ntwo", {"one", "two"}},
-             {"one\r\n\r\nthree", {"one", "", "three"}},
-             {"\n", {""}},
-             {"a\rb\n\r", {"a\rb", "\r"}},
+        {"", {}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\ntwo\n", {"one", "two"}},
+        {"one\ntwo", {"one", "two"}},
+        {"one\r\n\r\nthree", {"one", "", "three"}},
+        {"\n", {""}},
+        {"a\rb\n\r", {"a\rb", "\r"}},
     };
     // Long lines, with the CR and the LF on either side of any likely read
     // block; beyond 64 KiB a line is cut there and the rest of it skipped.
@@ -590,7 +586,9 @@ TEST(FaultHooks, TheKthWriteStopsHalfWay) {
     EXPECT_FALSE(writeLine(file, "second"));
     EXPECT_TRUE(writeLine(file, "third"));
     closeFile(file);
-    EXPECT_EQ(bytesOf(folder.file("lines.txt")), "first\r\nseco" "third\r\n");
+    EXPECT_EQ(bytesOf(folder.file("lines.txt")),
+              "first\r\nseco"
+              "third\r\n");
 
     ASSERT_EQ(openFile(file, folder.file("bytes.bin"), FileMode::binaryWrite), 0);
     failWriteNumber(1);
@@ -682,7 +680,8 @@ TEST(Descriptors, AFullTableRefusesMoreFilesAndLeaksNothing) {
     const int before = openDescriptors();
     std::vector<File> files(1000);
     std::size_t opened = 0;
-    while (opened < files.size() && openFile(files[opened], folder.file("shared.txt"), FileMode::textInput) == 0) ++opened;
+    while (opened < files.size() && openFile(files[opened], folder.file("shared.txt"), FileMode::textInput) == 0)
+        ++opened;
     EXPECT_GE(opened, 16u);
     EXPECT_LT(opened, files.size());
     EXPECT_EQ(files[opened].handle, 0);
@@ -709,8 +708,8 @@ int entriesStartingWith(const std::string& folder, const std::string& prefix) {
 }  // namespace
 
 TEST(WindowsFiles, DevicesAreNoFiles) {
-    for (const auto& [path, mode] : {std::pair{"NUL", FileMode::textInput}, {"nul", FileMode::textOutput},
-                                     {"NUL", FileMode::binaryWrite}}) {
+    for (const auto& [path, mode] :
+         {std::pair{"NUL", FileMode::textInput}, {"nul", FileMode::textOutput}, {"NUL", FileMode::binaryWrite}}) {
         File file;
         EXPECT_EQ(openFile(file, path, mode), 2) << path;
         EXPECT_EQ(file.handle, 0) << path;

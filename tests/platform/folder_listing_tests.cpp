@@ -27,9 +27,7 @@ using Names = std::vector<std::string>;
 
 #ifdef _WIN32
 // Sets the file's attributes through the system (FILE_ATTRIBUTE_*).
-void setAttributes(const fs::path& path, DWORD attributes) {
-    SetFileAttributesW(path.wstring().c_str(), attributes);
-}
+void setAttributes(const fs::path& path, DWORD attributes) { SetFileAttributesW(path.wstring().c_str(), attributes); }
 #endif
 
 // A folder of every kind of entry the filters tell apart, removed afterwards:
@@ -87,9 +85,8 @@ Names sorted(Names names) {
     return names;
 }
 
-
-const Names plainFiles{"CAR.RES", "CARCOUN.RES", "STABCD.3SH", "carabc.res", "game2.p3s",
-                       "linkfile", "readme", "stab.3sh", "stabcde.3sh", "x"};
+const Names plainFiles{"CAR.RES",  "CARCOUN.RES", "STABCD.3SH", "carabc.res",  "game2.p3s",
+                       "linkfile", "readme",      "stab.3sh",   "stabcde.3sh", "x"};
 
 }  // namespace
 
@@ -193,7 +190,8 @@ TEST(FolderListing, NamesComeByNameRegardlessOfCaseWhateverOrderTheyWereMadeIn) 
         Names order = made;
         if (reversed) std::reverse(order.begin(), order.end());
         for (const std::string& name : order) std::ofstream(scratch.root() / name) << "x";
-        EXPECT_EQ(listed((scratch.root() / "*.*").string(), 33), expected) << (reversed ? "made backwards" : "made forwards");
+        EXPECT_EQ(listed((scratch.root() / "*.*").string(), 33), expected)
+            << (reversed ? "made backwards" : "made forwards");
     }
 }
 

@@ -84,9 +84,9 @@ TEST_F(Headless, WaitsMoveTheClockToTheNextKeyOrTheirEnd) {
         const char* what;
         bool forInput;  // waitForInput, else waitForKey
         int ms;
-        double keyAt;   // < 0: no key
+        double keyAt;  // < 0: no key
         bool mouseQueued;
-        double clock;   // after the wait
+        double clock;  // after the wait
     } cases[] = {
         {"no key: to the end", false, 500, -1, false, 0.5},
         {"a key before the end", false, 500, 0.2, false, 0.2},
@@ -105,10 +105,8 @@ TEST_F(Headless, WaitsMoveTheClockToTheNextKeyOrTheirEnd) {
         headlessReset();
         if (c.keyAt >= 0) headlessQueueKey("k", c.keyAt);
         if (c.mouseQueued) headlessQueueMouse({1, 2, 0, 0});
-        if (c.forInput)
-            waitForInput(c.ms);
-        else
-            waitForKey(c.ms);
+        if (c.forInput) waitForInput(c.ms);
+        else waitForKey(c.ms);
         EXPECT_DOUBLE_EQ(clockSeconds(), c.clock);
         EXPECT_EQ(headlessQueuedKeys(), c.keyAt >= 0 ? 1u : 0u) << "a wait reads nothing";
     }

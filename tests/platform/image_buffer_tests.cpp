@@ -31,8 +31,8 @@ TEST_F(ImageBuffers, PitchIsTheRowRoundedUpToSixteenBytes) {
         int width, depth, bytesPerPixel, pitch;
     };
     const Case cases[] = {
-        {1, 8, 1, 16},  {16, 8, 1, 16},  {17, 8, 1, 32},  {8, 16, 2, 16},  {9, 16, 2, 32},
-        {3, 32, 4, 16}, {4, 32, 4, 16},  {5, 32, 4, 32},  {60, 32, 4, 240}, {5, 0, 4, 32},
+        {1, 8, 1, 16},  {16, 8, 1, 16}, {17, 8, 1, 32}, {8, 16, 2, 16},   {9, 16, 2, 32},
+        {3, 32, 4, 16}, {4, 32, 4, 16}, {5, 32, 4, 32}, {60, 32, 4, 240}, {5, 0, 4, 32},
     };
     for (const auto& c : cases) {
         ImagePtr image(createImage(c.width, 3, std::nullopt, c.depth));
@@ -80,8 +80,7 @@ TEST_F(ImageBuffers, NoImageForABadSizeOrDepth) {
         for (const int depth : {0, 8, 16, 32})
             EXPECT_EQ(createImage(size[0], size[1], std::nullopt, depth), nullptr)
                 << size[0] << " x " << size[1] << " at " << depth;
-    for (const int depth : {1, 4, 15, 24, 64, -8})
-        EXPECT_EQ(createImage(4, 4, 0xFF000000, depth), nullptr) << depth;
+    for (const int depth : {1, 4, 15, 24, 64, -8}) EXPECT_EQ(createImage(4, 4, 0xFF000000, depth), nullptr) << depth;
 }
 
 TEST(ImageBuffersWithoutScreen, NoImageWhileNoScreenIsOpen) {

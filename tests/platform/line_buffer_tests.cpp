@@ -82,9 +82,8 @@ TEST(LineBuffer, ALongerLineIsCutAtTheLimitAndTheRestOfItSkipped) {
     // The line's own CR LF, a CR that is text, a last line without an end, and
     // a 50 MB line that must cost no more memory than the limit.
     const std::pair<std::size_t, std::string> cases[] = {
-        {maxLineLength + 1, "\nnext\n"},       {maxLineLength + 1, "\r\nnext\r\n"},
-        {maxLineLength + 7, "\r\r\nnext"},     {2 * lineBlockSize + 5, "\nnext\n"},
-        {50'000'000, "yy\r\nnext\r\n"},
+        {maxLineLength + 1, "\nnext\n"},     {maxLineLength + 1, "\r\nnext\r\n"}, {maxLineLength + 7, "\r\r\nnext"},
+        {2 * lineBlockSize + 5, "\nnext\n"}, {50'000'000, "yy\r\nnext\r\n"},
     };
     for (const auto& [length, rest] : cases) {
         LongLineSource source{length, rest};

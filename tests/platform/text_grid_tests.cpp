@@ -339,13 +339,13 @@ TEST(LineEditor, ReportsWhatAKeyDid) {
     const EditRules rules{32, 126, 3, true, true};
     EditLine line{"ab", 2};
     const std::tuple<std::string_view, EditOutcome, std::string, int> steps[] = {
-        {keys::right, EditOutcome::none, "ab", 2},       {keys::del, EditOutcome::none, "ab", 2},
-        {keys::end, EditOutcome::moved, "ab", 2},        {"c", EditOutcome::inserted, "abc", 3},
-        {"d", EditOutcome::none, "abc", 3},              {keys::left, EditOutcome::moved, "abc", 2},
-        {keys::del, EditOutcome::removed, "ab", 2},      {keys::backspace, EditOutcome::removed, "a", 1},
-        {keys::home, EditOutcome::moved, "a", 0},        {keys::home, EditOutcome::moved, "a", 0},
-        {keys::left, EditOutcome::none, "a", 0},         {keys::backspace, EditOutcome::none, "a", 0},
-        {keys::up, EditOutcome::none, "a", 0},           {"", EditOutcome::none, "a", 0},
+        {keys::right, EditOutcome::none, "ab", 2},  {keys::del, EditOutcome::none, "ab", 2},
+        {keys::end, EditOutcome::moved, "ab", 2},   {"c", EditOutcome::inserted, "abc", 3},
+        {"d", EditOutcome::none, "abc", 3},         {keys::left, EditOutcome::moved, "abc", 2},
+        {keys::del, EditOutcome::removed, "ab", 2}, {keys::backspace, EditOutcome::removed, "a", 1},
+        {keys::home, EditOutcome::moved, "a", 0},   {keys::home, EditOutcome::moved, "a", 0},
+        {keys::left, EditOutcome::none, "a", 0},    {keys::backspace, EditOutcome::none, "a", 0},
+        {keys::up, EditOutcome::none, "a", 0},      {"", EditOutcome::none, "a", 0},
     };
     int step = 0;
     for (const auto& [key, outcome, text, cursor] : steps) {

@@ -39,19 +39,18 @@ TEST(TextRules, TrimmingRemovesOnlyBlanks) {
 
 TEST(TextRules, WholeNumbers) {
     const std::pair<const char*, long long> cases[] = {
-        {"42", 42},      {"  -17x", -17}, {"+8", 8},       {"007", 7},      {"&H1F", 31},
-        {"&hff", 255},   {"&O17", 15},    {"&B101", 5},    {"  &H10 ", 16}, {"&", 0},
-        {"&X12", 0},     {"abc", 0},      {"", 0},         {"- 5", 0},      {"\t5", 0},
-        {"12.9", 12},    {"&B102", 2},    {"&O8", 0},      {"3e2", 3},
+        {"42", 42},   {"  -17x", -17}, {"+8", 8},    {"007", 7},  {"&H1F", 31}, {"&hff", 255}, {"&O17", 15},
+        {"&B101", 5}, {"  &H10 ", 16}, {"&", 0},     {"&X12", 0}, {"abc", 0},   {"", 0},       {"- 5", 0},
+        {"\t5", 0},   {"12.9", 12},    {"&B102", 2}, {"&O8", 0},  {"3e2", 3},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(readWholeNumber(text), value) << '"' << text << '"';
 }
 
 TEST(TextRules, RealNumbers) {
     const std::pair<const char*, double> cases[] = {
-        {"1.5", 1.5},     {" -0.25", -0.25}, {"1.5E2", 150.0}, {"2D1", 20.0},  {"2.5d-1", 0.25},
-        {".5", 0.5},      {"7.", 7.0},       {"&H10", 16.0},   {"x1", 0.0},    {"1e", 1.0},
-        {"1E+", 1.0},     {"+3e1x", 30.0},   {".", 0.0},       {"", 0.0},      {"-.5e1", -5.0},
+        {"1.5", 1.5}, {" -0.25", -0.25}, {"1.5E2", 150.0}, {"2D1", 20.0}, {"2.5d-1", 0.25},
+        {".5", 0.5},  {"7.", 7.0},       {"&H10", 16.0},   {"x1", 0.0},   {"1e", 1.0},
+        {"1E+", 1.0}, {"+3e1x", 30.0},   {".", 0.0},       {"", 0.0},     {"-.5e1", -5.0},
     };
     for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(readRealNumber(text), value) << '"' << text << '"';
 }
@@ -72,10 +71,17 @@ TEST(TextRules, ExtremeNumbersStayDefined) {
     // of range stays out of range (2^64 must not come out as 0).
     constexpr long long most = std::numeric_limits<long long>::max(), least = std::numeric_limits<long long>::min();
     const std::pair<const char*, long long> beyond[] = {
-        {"18446744073709551616", most},      {"18446744073709551617", most}, {"9223372036854775808", most},
-        {"99999999999999999999999999", most}, {"-9223372036854775809", least}, {"-18446744073709551616", least},
-        {"-99999999999999999999999999x", least}, {"&HFFFFFFFFFFFFFFFF", most}, {"&H10000000000000000", most},
-        {"&O7777777777777777777777", most},  {"&B1111111111111111111111111111111111111111111111111111111111111111", most},
+        {"18446744073709551616", most},
+        {"18446744073709551617", most},
+        {"9223372036854775808", most},
+        {"99999999999999999999999999", most},
+        {"-9223372036854775809", least},
+        {"-18446744073709551616", least},
+        {"-99999999999999999999999999x", least},
+        {"&HFFFFFFFFFFFFFFFF", most},
+        {"&H10000000000000000", most},
+        {"&O7777777777777777777777", most},
+        {"&B1111111111111111111111111111111111111111111111111111111111111111", most},
         {"000000000000000000000000042", 42},
     };
     for (const auto& [text, value] : beyond) EXPECT_EQ(readWholeNumber(text), value) << '"' << text << '"';

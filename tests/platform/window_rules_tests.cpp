@@ -63,13 +63,11 @@ TEST(WindowRules, WindowsAreCentredOrStartAtTheDesktopsCorner) {
     const struct {
         int areaStart, areaLength, windowLength, start;
     } cases[] = {
-        {0, 1280, 1024, 128},  // fits: centred
-        {0, 1024, 1024, 0},    // exactly
-        {0, 1280, 1920, 0},    // larger: at the corner, not at -320
-        {0, 1024, 1080, 0},
-        {100, 800, 801, 100},  // a desktop that does not start at 0
-        {100, 800, 400, 300},
-        {-1280, 1280, 2000, -1280},
+        {0, 1280, 1024, 128},                        // fits: centred
+        {0, 1024, 1024, 0},                          // exactly
+        {0, 1280, 1920, 0},                          // larger: at the corner, not at -320
+        {0, 1024, 1080, 0},   {100, 800, 801, 100},  // a desktop that does not start at 0
+        {100, 800, 400, 300}, {-1280, 1280, 2000, -1280},
     };
     for (const auto& c : cases)
         EXPECT_EQ(windowStart(c.areaStart, c.areaLength, c.windowLength), c.start)

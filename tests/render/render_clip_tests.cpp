@@ -115,7 +115,8 @@ TEST(ClipNear, OutsideVertexIsTurnedToTheFront) {
     };
     // Vertex 1 lies behind; the others in front.
     for (const auto& [numbers, parent, half] :
-         {Case{{1, 2, 3}, {4, 2, 3}, {5, 4, 3}}, Case{{2, 1, 3}, {4, 3, 2}, {5, 4, 2}}, Case{{2, 3, 1}, {4, 2, 3}, {5, 4, 3}}}) {
+         {Case{{1, 2, 3}, {4, 2, 3}, {5, 4, 3}}, Case{{2, 1, 3}, {4, 3, 2}, {5, 4, 2}},
+          Case{{2, 3, 1}, {4, 2, 3}, {5, 4, 3}}}) {
         auto r = freshRenderer();
         setWorkVertices(*r, {{0, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
         setWorkPrimitives(*r, {triangle(numbers[0], numbers[1], numbers[2])});
@@ -197,8 +198,8 @@ TEST(ClipScreen, EachEdgeTrimsToItsBound) {
         int coordinate;
         double bound;
     };
-    for (const auto& [outside, coordinate, bound] :
-         {Case{{-100, 100, 1}, 0, 0}, Case{{600, 100, 1}, 0, 479}, Case{{200, -50, 1}, 1, 0}, Case{{200, 400, 1}, 1, 319}}) {
+    for (const auto& [outside, coordinate, bound] : {Case{{-100, 100, 1}, 0, 0}, Case{{600, 100, 1}, 0, 479},
+                                                     Case{{200, -50, 1}, 1, 0}, Case{{200, 400, 1}, 1, 319}}) {
         auto r = freshRenderer();
         // Only the first vertex is inside; the two others lie beyond one edge.
         Vertex second = outside, third = outside;

@@ -50,13 +50,13 @@ TEST(CullBackFaces, RemovesOneSidedBackFacesAndMarksTheRest) {
     auto r = freshRenderer();
     setWorkVertices(*r, {{0, 0, 1}, {10, 0, 1}, {0, 10, 1}});
     setWorkPrimitives(*r, {
-        triangle(1, 3, 2, 1, -1),                    // back, one-sided: removed
-        triangle(1, 2, 3, 2, -1),                    // front
-        triangle(1, 3, 2, 3, 0),                     // back with a back material: kept
-        primitiveOf(primitiveLine, {1, 2}, 4),
-        triangle(1, 3, 2, 5, -1),                    // back: removed in place 1 in turn
-        triangle(2, 1, 3, 6, -1),                    // back: the first to move into place 1
-    });
+                              triangle(1, 3, 2, 1, -1),  // back, one-sided: removed
+                              triangle(1, 2, 3, 2, -1),  // front
+                              triangle(1, 3, 2, 3, 0),   // back with a back material: kept
+                              primitiveOf(primitiveLine, {1, 2}, 4),
+                              triangle(1, 3, 2, 5, -1),  // back: removed in place 1 in turn
+                              triangle(2, 1, 3, 6, -1),  // back: the first to move into place 1
+                          });
     cullBackFaces(*r);
     ASSERT_EQ(r->workPrimitiveCount, 3);
     struct Expect {
@@ -87,26 +87,24 @@ TEST(SortPrimitives, PairsOfRanges) {
         std::vector<int> order;
     };
     for (const auto& [first, second, order] : {
-             Case{{1, 2, 0}, {3, 4, 0}, {2, 1}},     // the first lies wholly nearer
+             Case{{1, 2, 0}, {3, 4, 0}, {2, 1}},  // the first lies wholly nearer
              Case{{3, 4, 0}, {1, 2, 0}, {1, 2}},
-             Case{{1, 3, 0}, {2, 4, 0}, {2, 1}},     // overlap, same layer: mid 4 against 6
-             Case{{2, 4, 0}, {1, 3, 0}, {1, 2}},
-             Case{{1, 3, 1}, {2, 4, 0}, {2, 1}},     // overlap: the lower layer first
-             Case{{1, 3, 0}, {2, 4, 1}, {1, 2}},     // although the second lies farther
-             Case{{1, 2, 0}, {2, 3, 0}, {2, 1}},     // touching counts as overlapping
-             Case{{1, 2, 0}, {2, 3, -1}, {2, 1}},
-             Case{{1, 2, -1}, {2, 3, 0}, {1, 2}},    // layer -1 before 0
-             Case{{2, 3, 0}, {1, 4, 0}, {1, 2}},     // mid 5 against 5: kept
-             Case{{1, 4, 0}, {2, 3, 0}, {1, 2}},
-             Case{{-3, 1, 0}, {0.5, 0.5, 0}, {1, 2}},  // mid |-2| = 2 against 1
+             Case{{1, 3, 0}, {2, 4, 0}, {2, 1}},  // overlap, same layer: mid 4 against 6
+             Case{{2, 4, 0}, {1, 3, 0}, {1, 2}}, Case{{1, 3, 1}, {2, 4, 0}, {2, 1}},  // overlap: the lower layer first
+             Case{{1, 3, 0}, {2, 4, 1}, {1, 2}},  // although the second lies farther
+             Case{{1, 2, 0}, {2, 3, 0}, {2, 1}},  // touching counts as overlapping
+             Case{{1, 2, 0}, {2, 3, -1}, {2, 1}}, Case{{1, 2, -1}, {2, 3, 0}, {1, 2}},     // layer -1 before 0
+             Case{{2, 3, 0}, {1, 4, 0}, {1, 2}},                                           // mid 5 against 5: kept
+             Case{{1, 4, 0}, {2, 3, 0}, {1, 2}}, Case{{-3, 1, 0}, {0.5, 0.5, 0}, {1, 2}},  // mid |-2| = 2 against 1
          }) {
-        EXPECT_EQ(sortRanges({first, second}), order) << first.near << "-" << first.far << " / " << second.near << "-"
-                                                      << second.far;
+        EXPECT_EQ(sortRanges({first, second}), order)
+            << first.near << "-" << first.far << " / " << second.near << "-" << second.far;
     }
 }
 
 TEST(SortPrimitives, ManyPrimitivesEndFarToNear) {
-    EXPECT_EQ(sortRanges({{1, 1.5, 0}, {5, 6, 0}, {3, 3.5, 0}, {7, 8, 0}, {2, 2.5, 0}}), (std::vector<int>{4, 2, 3, 5, 1}));
+    EXPECT_EQ(sortRanges({{1, 1.5, 0}, {5, 6, 0}, {3, 3.5, 0}, {7, 8, 0}, {2, 2.5, 0}}),
+              (std::vector<int>{4, 2, 3, 5, 1}));
     EXPECT_EQ(sortRanges({{5, 6, 0}}), (std::vector<int>{1}));
     EXPECT_EQ(sortRanges({}), (std::vector<int>{}));
 }

@@ -167,10 +167,14 @@ TEST_F(Fill, PatternPixelsFollowTheSpansFirstPixel) {
 TEST_F(Fill, GrateAndIgrateCoverTheRowsExactlyOnce) {
     ImagePtr grate = newTarget(), igrate = newTarget(), both = newTarget();
     const std::int16_t corners[] = {100, 10, 47, 131, 253, 97};
-    fillTrianglePattern(grate.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], red, patternGrate);
-    fillTrianglePattern(igrate.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], blue, patternIgrate);
-    fillTrianglePattern(both.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], red, patternGrate);
-    fillTrianglePattern(both.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], blue, patternIgrate);
+    fillTrianglePattern(grate.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], red,
+                        patternGrate);
+    fillTrianglePattern(igrate.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], blue,
+                        patternIgrate);
+    fillTrianglePattern(both.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], red,
+                        patternGrate);
+    fillTrianglePattern(both.get(), corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], blue,
+                        patternIgrate);
     const auto g = drawnPixels(grate.get()), i = drawnPixels(igrate.get());
     std::set<std::pair<int, int>> overlap;
     std::set_intersection(g.begin(), g.end(), i.begin(), i.end(), std::inserter(overlap, overlap.end()));
@@ -276,8 +280,12 @@ TEST_F(Draw, TrianglesPickTheirMaterialBySide) {
         Argb32 colour;  // at a pixel inside; keyColour when not drawn
     };
     for (const auto& [facing, front, back, colour] : {
-             Case{flagSet, 1, -1, colourOf(1, 3)}, Case{0, 1, -1, keyColour}, Case{0, 1, 0, keyColour},
-             Case{0, 1, 5, colourOf(5, 3)}, Case{flagSet, 300, -1, keyColour}, Case{0, 1, 400, keyColour},
+             Case{flagSet, 1, -1, colourOf(1, 3)},
+             Case{0, 1, -1, keyColour},
+             Case{0, 1, 0, keyColour},
+             Case{0, 1, 5, colourOf(5, 3)},
+             Case{flagSet, 300, -1, keyColour},
+             Case{0, 1, 400, keyColour},
              Case{flagSet, -2, -1, keyColour},
          }) {
         clearTarget(*r);

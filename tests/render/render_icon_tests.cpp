@@ -129,7 +129,8 @@ TEST_F(Icon, DownsamplingMapsEveryBlockToItsPixel) {
     EXPECT_EQ(info.bytesPerPixel, 4);
     for (int y = 0; y < iconHeight; ++y)
         for (int x = 0; x < iconWidth; ++x)
-            ASSERT_EQ(getPixel(icon.get(), x, y), 0xFF000000u | static_cast<Argb32>(x * 4) << 16 | static_cast<Argb32>(y * 6) << 8);
+            ASSERT_EQ(getPixel(icon.get(), x, y),
+                      0xFF000000u | static_cast<Argb32>(x * 4) << 16 | static_cast<Argb32>(y * 6) << 8);
 }
 
 TEST_F(Icon, DownsamplingRefusesASmallSource) {
@@ -169,7 +170,8 @@ TEST_F(Icon, TheDrawnAreaHoldsEveryDrawnPixel) {
     }
     // Nothing drawn: no block is read, every icon pixel is background.
     const ImagePtr empty(createImage(renderWidth, renderHeight));
-    for (const Argb32 pixel : iconPixels(ImagePtr(downsampleIcon(empty.get(), PixelArea{})).get())) ASSERT_EQ(pixel, 0u);
+    for (const Argb32 pixel : iconPixels(ImagePtr(downsampleIcon(empty.get(), PixelArea{})).get()))
+        ASSERT_EQ(pixel, 0u);
 }
 
 TEST(SortObjects, FarthestFirstAndTheFirstOfEqualDistances) {
@@ -331,8 +333,10 @@ TEST_F(Icon, NoShapeGivesAFullyTransparentIcon) {
     const Bytes shape = encodeShape(makeCarShape(1));
     ShapeModel empty;
     empty.vertices = {{0, 0, 0}, {10, 10, 10}};
-    const std::string withoutCar1 = writeBytes(temp.file("other.3sh"), encodeResourceFile({{"car0", shape}, {"CAR1", shape}}));
-    const std::string noPrimitives = writeBytes(temp.file("empty.3sh"), encodeResourceFile({{"car1", encodeShape(empty)}}));
+    const std::string withoutCar1 = writeBytes(temp.file("other.3sh"),
+                                               encodeResourceFile({{"car0", shape}, {"CAR1", shape}}));
+    const std::string noPrimitives = writeBytes(temp.file("empty.3sh"),
+                                                encodeResourceFile({{"car1", encodeShape(empty)}}));
     // Only the shape without primitives counts as loaded.
     for (const auto& [path, loads] :
          {std::pair{withoutCar1, false}, {noPrimitives, true}, {temp.file("missing.3sh"), false}}) {

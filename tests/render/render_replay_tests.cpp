@@ -22,7 +22,10 @@ struct ViewerFixture {
     std::unique_ptr<Renderer> r = freshRenderer();
     ReplayViewer viewer;
 
-    ViewerFixture() { viewer.replayFolder = replays.file(""); viewer.replayFolder.pop_back(); }
+    ViewerFixture() {
+        viewer.replayFolder = replays.file("");
+        viewer.replayFolder.pop_back();
+    }
 
     void replay(const std::string& name, const std::string& carId, int paintJob) {
         writeFileBytes(replays.file(name), encodeReplay(carId, paintJob));
@@ -165,8 +168,10 @@ TEST(OpenReplayViewer, LoadsTheFolderTrackWithStxlatCfgOfTheCurrentFolder) {
     writeText(f.cars.file("stxlat.cfg"), "12: 40\n");
     f.open();
     ASSERT_EQ(f.r->objectCount, 2);
-    EXPECT_EQ(std::tuple(f.r->objectList[1].shape, f.r->objectList[1].x, f.r->objectList[1].y), std::tuple(82, 4.0, 6.0));
-    EXPECT_EQ(std::tuple(f.r->objectList[2].shape, f.r->objectList[2].x, f.r->objectList[2].y), std::tuple(40, 8.0, 10.0));
+    EXPECT_EQ(std::tuple(f.r->objectList[1].shape, f.r->objectList[1].x, f.r->objectList[1].y),
+              std::tuple(82, 4.0, 6.0));
+    EXPECT_EQ(std::tuple(f.r->objectList[2].shape, f.r->objectList[2].x, f.r->objectList[2].y),
+              std::tuple(40, 8.0, 10.0));
     EXPECT_EQ(f.viewer.playerCount, 0);
 
     ViewerFixture noTrack;
@@ -199,7 +204,7 @@ TEST(OpenReplayViewer, KeepsWithinThePlayerTableAndTheViewerObjects) {
     EXPECT_EQ(f.r->viewerObjectCount, viewerObjectCapacity);
     for (int j = 1; j <= viewerObjectCapacity; ++j) EXPECT_EQ(f.r->viewerObjects[j].playerTag, 1000 + j);
     f.viewer.currentFrame = 1;
-    readReplayFrame(*f.r, f.viewer);  // players beyond 30 have no object to move
+    readReplayFrame(*f.r, f.viewer);    // players beyond 30 have no object to move
     const int p1 = f.player("p1.rpl");  // listing order decides which 50 are taken
     if (p1 != 0 && p1 <= viewerObjectCapacity) {
         EXPECT_DOUBLE_EQ(f.objectOf(p1).x, 1.0);
@@ -303,14 +308,14 @@ TEST(LoadPlayers, SectionsSelectByReplayFileAndNameLinesRename) {
     f.replay("RACE2.RPL", "bbbb", 1);
     f.replay("RACE3.RPL", "cccc", 1);
     writeText(f.replays.file("players.cfg"),
-              "name = Nobody\r\n"         // before any selection: nothing
+              "name = Nobody\r\n"  // before any selection: nothing
               "RACE1.RPL:\r\n"
               "name = Ann (lap: 1)\r\n"
               "colour = red\r\n"
               "just text\r\n"
               "  RACE2.RPL  :\n"
               "  NAME  =  Bob Smith  \n"
-              "RACE3.rpl:\n"              // letter case kept: no match, Bob stays selected
+              "RACE3.rpl:\n"  // letter case kept: no match, Bob stays selected
               "Name=Bobby\n");
     f.open();
     EXPECT_EQ(f.viewer.playerTable[f.player("RACE1.RPL")].displayName, "Ann (lap: 1)");
@@ -344,8 +349,12 @@ TEST(LoadPlayers, AMissingFileKeepsTheReplayNames) {
 // ---------------------------------------------------------------- panel texts
 
 TEST(ReplayPanel, TimeText) {
-    for (const auto& [frame, text] : {std::pair<int, std::string>{1234, "1:01.70"}, {0, "0:00.00"},
-                                      {24000, "20:00.00"}, {19, "0:00.95"}, {1199, "0:59.95"}, {1200, "1:00.00"},
+    for (const auto& [frame, text] : {std::pair<int, std::string>{1234, "1:01.70"},
+                                      {0, "0:00.00"},
+                                      {24000, "20:00.00"},
+                                      {19, "0:00.95"},
+                                      {1199, "0:59.95"},
+                                      {1200, "1:00.00"},
                                       {200, "0:10.00"}})
         EXPECT_EQ(timeText(frame), text) << frame;
 }
@@ -392,10 +401,10 @@ TEST_F(ReplayPanelDrawing, ALeftClickOnTheTimeBarSetsTheFrame) {
         int frameCount, x, y, buttons, expected;
     };
     const std::vector<Case> cases = {
-        {432, 124, 24, 1, 100}, {432, 124, 29, 1, 7},   {432, 124, 19, 1, 7},  {432, 124, 24, 3, 7},
-        {432, 124, 24, 2, 7},   {432, 124, 24, 0, 7},   {432, 23, 24, 1, 7},   {432, 457, 24, 1, 7},
-        {432, 24, 20, 1, 0},    {432, 456, 28, 1, 432}, {10, 456, 24, 1, 10},  {10, 46, 24, 1, 1},
-        {216, 25, 24, 1, 0},    {216, 27, 24, 1, 2},    {216, 29, 24, 1, 2},   {0, 300, 24, 1, 0},
+        {432, 124, 24, 1, 100}, {432, 124, 29, 1, 7},   {432, 124, 19, 1, 7}, {432, 124, 24, 3, 7},
+        {432, 124, 24, 2, 7},   {432, 124, 24, 0, 7},   {432, 23, 24, 1, 7},  {432, 457, 24, 1, 7},
+        {432, 24, 20, 1, 0},    {432, 456, 28, 1, 432}, {10, 456, 24, 1, 10}, {10, 46, 24, 1, 1},
+        {216, 25, 24, 1, 0},    {216, 27, 24, 1, 2},    {216, 29, 24, 1, 2},  {0, 300, 24, 1, 0},
     };
     for (const Case& c : cases) {
         viewer.frameCount = c.frameCount;
@@ -421,18 +430,16 @@ TEST_F(ReplayPanelDrawing, DrawsThePanelBarMarkersAndKnob) {
         int x, y;
         Argb32 colour;
     };
-    constexpr Argb32 panel = 0xFF646464, dark = 0x00000000, light = 0xFFC8C8C8, marker = 0xFF0000C8,
-                     knob = 0xFFC8C800;
+    constexpr Argb32 panel = 0xFF646464, dark = 0x00000000, light = 0xFFC8C8C8, marker = 0xFF0000C8, knob = 0xFFC8C800;
     const std::vector<Pixel> pixels = {
-        {8, 8, panel},      {472, 128, panel},  {7, 8, background}, {473, 60, background}, {60, 129, background},
-        {12, 12, dark},     {467, 123, dark},   {12, 100, dark},    {13, 13, light},       {468, 124, light},
-        {468, 60, light},   {200, 14, panel},   {240, 21, marker},  {324, 28, marker},     {240, 24, dark},
-        {240, 19, panel},   {424, 21, panel},   {24, 20, dark},     {24, 28, dark},        {456, 20, dark},
-        {456, 28, dark},    {300, 24, dark},    {124, 21, knob},    {124, 24, knob},       {121, 24, knob},
-        {127, 24, knob},    {124, 27, knob},    {124, 20, panel},   {128, 24, dark},       {130, 22, panel},
+        {8, 8, panel},    {472, 128, panel}, {7, 8, background}, {473, 60, background}, {60, 129, background},
+        {12, 12, dark},   {467, 123, dark},  {12, 100, dark},    {13, 13, light},       {468, 124, light},
+        {468, 60, light}, {200, 14, panel},  {240, 21, marker},  {324, 28, marker},     {240, 24, dark},
+        {240, 19, panel}, {424, 21, panel},  {24, 20, dark},     {24, 28, dark},        {456, 20, dark},
+        {456, 28, dark},  {300, 24, dark},   {124, 21, knob},    {124, 24, knob},       {121, 24, knob},
+        {127, 24, knob},  {124, 27, knob},   {124, 20, panel},   {128, 24, dark},       {130, 22, panel},
     };
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(getPixel(nullptr, p.x, p.y), p.colour) << p.x << "," << p.y;
+    for (const Pixel& p : pixels) EXPECT_EQ(getPixel(nullptr, p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 // The three texts, compared pixel by pixel with the same texts drawn on the panel colour.
@@ -445,8 +452,9 @@ TEST_F(ReplayPanelDrawing, DrawsTheTimesAndTheViewLine) {
     drawReplayPanel(viewer);
 
     ImagePtr expected(createImage(640, 480, 0xFF646464u, 32));
-    const std::vector<std::tuple<int, int, std::string>> texts = {
-        {24, 32, "1:01.70"}, {400, 32, "20:00.00"}, {24, 48, "F3 view. Following Ann"}};
+    const std::vector<std::tuple<int, int, std::string>> texts = {{24, 32, "1:01.70"},
+                                                                  {400, 32, "20:00.00"},
+                                                                  {24, 48, "F3 view. Following Ann"}};
     for (const auto& [x, y, text] : texts) drawText(expected.get(), x, y, text, 0xFF000000);
     int inked = 0;
     for (const auto& [x, y, text] : texts)

@@ -72,8 +72,7 @@ TEST(ResourceFile, DirectoryFindsWhatTheWriterWrote) {
             EXPECT_EQ(std::string(file.begin() + static_cast<std::ptrdiff_t>(at),
                                   file.begin() + static_cast<std::ptrdiff_t>(at + resourceNameSize)),
                       resources[slot].name);
-            const std::optional<long long> start =
-                resourceDataStart(directory, static_cast<long long>(slot), readAt);
+            const std::optional<long long> start = resourceDataStart(directory, static_cast<long long>(slot), readAt);
             ASSERT_TRUE(start.has_value());
             EXPECT_EQ(*start, static_cast<long long>(expectedStart)) << slot;
             expectedStart += resources[slot].data.size();
@@ -99,8 +98,12 @@ TEST(ResourceFile, NegativeCountGivesPositionsBelowTheNames) {
 TEST(LoadCarShape, ReadsAHandWrittenResource) {
     TempFolder temp;
     Bytes data = {2, 1, 1, 0x55};
-    put16(data, -512); put16(data, 1024); put16(data, 256);
-    put16(data, 512); put16(data, 512); put16(data, 0);
+    put16(data, -512);
+    put16(data, 1024);
+    put16(data, 256);
+    put16(data, 512);
+    put16(data, 512);
+    put16(data, 0);
     data.insert(data.end(), 8, 0xEE);
     data.insert(data.end(), {2, 0, 7, 0, 1});
     const std::string path = writeShapeFile(temp, "a.3sh", {{"car1", data}});
@@ -188,8 +191,8 @@ TEST(LoadCarShape, MissingFileAppendsNothing) {
 TEST(LoadCarShape, CutsPolygonsIntoFans) {
     TempFolder temp;
     // A hexagon (two-sided, layer 1) then a plain triangle.
-    const std::string path =
-        writeModel(temp, model(1, sixVertices, {{6, 0x03, {4}, {0, 1, 2, 3, 4, 5}}, {3, 0, {8}, {5, 4, 3}}}));
+    const std::string path = writeModel(temp, model(1, sixVertices,
+                                                    {{6, 0x03, {4}, {0, 1, 2, 3, 4, 5}}, {3, 0, {8}, {5, 4, 3}}}));
     auto r = freshRenderer();
     loadCarShape(*r, path, 1);
     ASSERT_EQ(r->shapeCount, 1);
@@ -271,7 +274,8 @@ TEST(LoadCarShape, PaintJobPicksTheMaterialByte) {
 TEST(LoadCarShape, TypesWithoutVerticesReadNoVertexBytes) {
     TempFolder temp;
     const std::string path = writeModel(
-        temp, model(2, sixVertices, {{13, 0, {1, 2}, {}}, {0, 0, {3, 4}, {}}, {200, 0, {5, 6}, {}}, {3, 0, {7, 8}, {2, 3, 4}}}));
+        temp, model(2, sixVertices,
+                    {{13, 0, {1, 2}, {}}, {0, 0, {3, 4}, {}}, {200, 0, {5, 6}, {}}, {3, 0, {7, 8}, {2, 3, 4}}}));
     auto r = freshRenderer();
     loadCarShape(*r, path, 2);
     ASSERT_EQ(r->shapeCount, 1);
@@ -287,8 +291,8 @@ TEST(LoadCarShape, TypesWithoutVerticesReadNoVertexBytes) {
 
 TEST(LoadCarShape, SpheresAndWheelsKeepTheirVertexNumbers) {
     TempFolder temp;
-    const std::string path =
-        writeModel(temp, model(1, sixVertices, {{11, 0, {3}, {4, 5}}, {12, 0, {38}, {0, 1, 2, 3, 4, 5}}}));
+    const std::string path = writeModel(temp, model(1, sixVertices,
+                                                    {{11, 0, {3}, {4, 5}}, {12, 0, {38}, {0, 1, 2, 3, 4, 5}}}));
     auto r = freshRenderer();
     loadCarShape(*r, path, 1);
     ASSERT_EQ(r->shapeTable[1].primitiveCount, 2);
@@ -329,7 +333,9 @@ TEST(LoadCarShape, LoadsAppendOneAfterAnother) {
 TEST(LoadCarShape, AResourceCutShortReadsZeros) {
     TempFolder temp;
     Bytes data = {3, 1, 1, 0};
-    put16(data, 512); put16(data, 1024); put16(data, 1536);  // only the first vertex is present
+    put16(data, 512);
+    put16(data, 1024);
+    put16(data, 1536);  // only the first vertex is present
     const std::string path = writeShapeFile(temp, "short.3sh", {{"car1", data}});
     auto r = freshRenderer();
     loadCarShape(*r, path, 1);
@@ -352,8 +358,8 @@ TEST(LoadCarShape, ALargeFileLoadsAsASmallOneDoes) {
     cut.resize(shape.size() / 2);
     for (const Bytes& data : {shape, cut}) {
         const std::string small = writeShapeFile(temp, "small.3sh", {{"car0", {1, 2}}, {"car1", data}});
-        const std::string large =
-            writeShapeFile(temp, "large.3sh", {{"car0", Bytes(300 * 1024, 0x33)}, {"car1", data}});
+        const std::string large = writeShapeFile(temp, "large.3sh",
+                                                 {{"car0", Bytes(300 * 1024, 0x33)}, {"car1", data}});
         auto fromSmall = freshRenderer(), fromLarge = freshRenderer();
         loadCarShape(*fromSmall, small, 2);
         loadCarShape(*fromLarge, large, 2);
@@ -418,7 +424,8 @@ TEST(LoadCarShape, AShapeThatDoesNotFitIsNotLoaded) {
         int vertices, primitives, shapes;
     };
     for (const auto& [vertexStart, primitiveStart, shapeStart] :
-         {Start{vertexPoolCapacity - 254, 0, 0}, Start{0, primitivePoolCapacity - 2039, 0}, Start{0, 0, shapeTableCapacity}}) {
+         {Start{vertexPoolCapacity - 254, 0, 0}, Start{0, primitivePoolCapacity - 2039, 0},
+          Start{0, 0, shapeTableCapacity}}) {
         auto r = freshRenderer();
         r->vertexPoolCount = vertexStart;
         r->primitivePoolCount = primitiveStart;
@@ -559,10 +566,10 @@ TEST(ShippedMaterialTable, HoldsTheGameMaterialsInItsLineFormat) {
         Argb32 colour;
         int pattern;
     };
-    for (const auto& [m, colour, pattern] : {Case{0, 0xFF000000, 0}, Case{1, 0xFF0000A8, 0}, Case{15, 0xFFFCFCFC, 0},
-                                             Case{22, 0xFF484848, 1}, Case{118, 0xFF000000, 7}, Case{119, 0xFF484848, 3},
-                                             Case{120, 0xFF2C2C2C, 4}, Case{121, 0xFFFCFCFC, 5}, Case{122, 0xFFB0B0B0, 6},
-                                             Case{128, 0xFFDCDCDC, 0}}) {
+    for (const auto& [m, colour, pattern] :
+         {Case{0, 0xFF000000, 0}, Case{1, 0xFF0000A8, 0}, Case{15, 0xFFFCFCFC, 0}, Case{22, 0xFF484848, 1},
+          Case{118, 0xFF000000, 7}, Case{119, 0xFF484848, 3}, Case{120, 0xFF2C2C2C, 4}, Case{121, 0xFFFCFCFC, 5},
+          Case{122, 0xFFB0B0B0, 6}, Case{128, 0xFFDCDCDC, 0}}) {
         EXPECT_EQ(r->materialTable[m].colour[8], colour) << m;
         EXPECT_EQ(r->materialTable[m].pattern, pattern) << m;
     }

@@ -68,8 +68,9 @@ TEST(LoadAllShapes, AppendsEveryResourceInTableOrderAfterTheExistingShapes) {
     auto r = freshRenderer();
     addShape(*r, {{9, 9, 9}}, {});
     // Names play no part: "car1" is neither looked for nor skipped.
-    const std::string path = writeBytes(
-        temp.file("game.3sh"), encodeResourceFile({{"zzzz", pointShape(2)}, {"car1", pointShape(3)}, {"ab  ", pointShape(1)}}));
+    const std::string path = writeBytes(temp.file("game.3sh"), encodeResourceFile({{"zzzz", pointShape(2)},
+                                                                                   {"car1", pointShape(3)},
+                                                                                   {"ab  ", pointShape(1)}}));
     loadAllShapes(*r, path, 1);
     ASSERT_EQ(r->shapeCount, 4);
     EXPECT_EQ(r->shapeTable[2].vertexCount, 2);
@@ -102,10 +103,10 @@ TEST(LoadAllShapes, LoadsNothingForAMissingFileOrACountBelowOne) {
     negative[4] = 0xFF;
     negative[5] = 0xFF;  // -1 as a signed 16-bit count
     Bytes zero = encodeResourceFile({});
-    for (const auto& [name, path] :
-         {std::pair<std::string, std::string>{"missing", temp.file("none.3sh")},
-          {"negative", writeBytes(temp.file("neg.3sh"), negative)}, {"zero", writeBytes(temp.file("zero.3sh"), zero)},
-          {"folder", temp.folder()}}) {
+    for (const auto& [name, path] : {std::pair<std::string, std::string>{"missing", temp.file("none.3sh")},
+                                     {"negative", writeBytes(temp.file("neg.3sh"), negative)},
+                                     {"zero", writeBytes(temp.file("zero.3sh"), zero)},
+                                     {"folder", temp.folder()}}) {
         auto r = freshRenderer();
         loadAllShapes(*r, path, 1);
         EXPECT_EQ(r->shapeCount, 0) << name;
@@ -143,8 +144,9 @@ TEST(LoadAllShapes, TakesAtMostAHundredResources) {
 // A full shape table keeps what fits; later resources do not take the numbers of earlier ones.
 TEST(LoadAllShapes, StopsAtTheFirstResourceThatDoesNotFit) {
     TempFolder temp;
-    const std::string path = writeBytes(
-        temp.file("g.3sh"), encodeResourceFile({{"a", pointShape(1)}, {"b", pointShape(200)}, {"c", pointShape(1)}}));
+    const std::string path = writeBytes(temp.file("g.3sh"),
+                                        encodeResourceFile(
+                                            {{"a", pointShape(1)}, {"b", pointShape(200)}, {"c", pointShape(1)}}));
     auto r = freshRenderer();
     r->vertexPoolCount = vertexPoolCapacity - 100;
     loadAllShapes(*r, path, 1);
@@ -169,8 +171,9 @@ TEST(BuildTrackBase, AppendsTheFixedBoxEachTime) {
     EXPECT_EQ(r->vertexPoolCount, 1 + 16);
     EXPECT_EQ(r->primitivePoolCount, 1 + 20);
 
-    const std::vector<std::tuple<double, double, double>> corners = {
-        {-1, -1, 0}, {59, -1, 0}, {59, 59, 0}, {-1, 59, 0}, {-1, -1, 1}, {59, -1, 1}, {59, 59, 1}, {-1, 59, 1}};
+    const std::vector<std::tuple<double, double, double>> corners = {{-1, -1, 0}, {59, -1, 0}, {59, 59, 0},
+                                                                     {-1, 59, 0}, {-1, -1, 1}, {59, -1, 1},
+                                                                     {59, 59, 1}, {-1, 59, 1}};
     const std::vector<std::vector<int>> faces = {{1, 2, 3}, {3, 4, 1}, {2, 6, 3}, {6, 7, 3}, {3, 7, 4},
                                                  {7, 8, 4}, {4, 8, 1}, {8, 5, 1}, {1, 2, 6}, {6, 5, 1}};
     for (int s = 2; s <= 3; ++s) {
@@ -196,9 +199,9 @@ TEST(BuildTrackBase, AppendsTheFixedBoxEachTime) {
 }
 
 TEST(BuildTrackBase, AddsNothingWhenThePoolsOrTableAreFull) {
-    for (const auto& [name, vertices, primitives, shapes] :
-         {std::tuple{"vertices", vertexPoolCapacity - 7, 0, 0}, {"primitives", 0, primitivePoolCapacity - 9, 0},
-          {"shapes", 0, 0, shapeTableCapacity}}) {
+    for (const auto& [name, vertices, primitives, shapes] : {std::tuple{"vertices", vertexPoolCapacity - 7, 0, 0},
+                                                             {"primitives", 0, primitivePoolCapacity - 9, 0},
+                                                             {"shapes", 0, 0, shapeTableCapacity}}) {
         auto r = freshRenderer();
         r->vertexPoolCount = vertices;
         r->primitivePoolCount = primitives;
@@ -213,8 +216,8 @@ TEST(BuildTrackBase, AddsNothingWhenThePoolsOrTableAreFull) {
 // The rise is 0.88 at y = -1, 0.44 at y = 0 and none at y = 1, falling linearly.
 TEST(MakeSlopedShape, RaisesCopiedVerticesAndSharesThePrimitives) {
     auto r = freshRenderer();
-    const std::int16_t source =
-        addShape(*r, {{3, -1, 0}, {-2, 0, 0}, {5, 1, 0}, {0, 0.5, 2}}, {triangle(1, 2, 3), triangle(2, 3, 4)}, 0.75);
+    const std::int16_t source = addShape(*r, {{3, -1, 0}, {-2, 0, 0}, {5, 1, 0}, {0, 0.5, 2}},
+                                         {triangle(1, 2, 3), triangle(2, 3, 4)}, 0.75);
     makeSlopedShape(*r, source);
     ASSERT_EQ(r->shapeCount, 2);
     const ShapeEntry& copy = r->shapeTable[2];
@@ -225,8 +228,10 @@ TEST(MakeSlopedShape, RaisesCopiedVerticesAndSharesThePrimitives) {
     EXPECT_EQ(copy.centre, 0.75);
     EXPECT_EQ(r->vertexPoolCount, 8);
     EXPECT_EQ(r->primitivePoolCount, 2);
-    const std::vector<std::tuple<double, double, double>> expected = {
-        {3, -1, 0.88}, {-2, 0, 0.44}, {5, 1, 0}, {0, 0.5, 2.22}};
+    const std::vector<std::tuple<double, double, double>> expected = {{3, -1, 0.88},
+                                                                      {-2, 0, 0.44},
+                                                                      {5, 1, 0},
+                                                                      {0, 0.5, 2.22}};
     for (int k = 0; k < 4; ++k) {
         const Vertex& v = r->vertexPool[5 + k];
         EXPECT_DOUBLE_EQ(v.x, std::get<0>(expected[k])) << k;
@@ -243,9 +248,10 @@ TEST(MakeRecolouredShape, ShiftsMaterials19To21InCopiedPrimitives) {
     wheel.layer = -3;
     wheel.shade = 4;
     wheel.frontFacing = flagSet;
-    const std::int16_t source =
-        addShape(*r, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
-                 {triangle(1, 2, 3, 18), triangle(1, 2, 3, 19, 19), wheel, triangle(3, 2, 1, 22, 21)}, 0.5);
+    const std::int16_t source = addShape(*r, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+                                         {triangle(1, 2, 3, 18), triangle(1, 2, 3, 19, 19), wheel,
+                                          triangle(3, 2, 1, 22, 21)},
+                                         0.5);
     makeRecolouredShape(*r, source, 3);
     ASSERT_EQ(r->shapeCount, 2);
     const ShapeEntry& copy = r->shapeTable[2];
@@ -315,8 +321,9 @@ TEST(ReadPieceTable, KeysEntriesCommentsAndReplacements) {
                                        "20: a:b;c\n"
                                        "30: tab\there");
     const PieceTable table = readPieceTable(path);
-    const std::vector<std::pair<int, std::string>> expected = {
-        {12, "80 z0.5 r1"}, {7, "7 40"}, {3, "90 w"}, {5, "second"}, {16, "17"}, {20, "a:b;c"}, {30, "tab\there"}};
+    const std::vector<std::pair<int, std::string>> expected = {{12, "80 z0.5 r1"}, {7, "7 40"}, {3, "90 w"},
+                                                               {5, "second"},      {16, "17"},  {20, "a:b;c"},
+                                                               {30, "tab\there"}};
     for (const auto& [key, entry] : expected) EXPECT_EQ(table[key], entry) << key;
     int filled = 0;
     for (const std::string& entry : table) filled += entry.empty() ? 0 : 1;
@@ -356,9 +363,9 @@ TEST(LoadTrack, TerrainCodesPlaceTheirShapesHeadingsAndHeights) {
         int code, shape, quarterTurns;
         double z;
     };
-    const std::vector<Case> cases = {{1, 82, 0, 0},   {2, 81, 0, 0},   {3, 81, 5, 0},   {4, 81, 2, 0},
-                                     {5, 81, 7, 0},   {6, 80, 0, 0.88}, {7, 76, 8, 0},  {8, 76, 9, 0},
-                                     {9, 76, 10, 0},  {10, 76, 11, 0}, {11, 75, 12, 0}, {14, 75, 15, 0},
+    const std::vector<Case> cases = {{1, 82, 0, 0},   {2, 81, 0, 0},    {3, 81, 5, 0},   {4, 81, 2, 0},
+                                     {5, 81, 7, 0},   {6, 80, 0, 0.88}, {7, 76, 8, 0},   {8, 76, 9, 0},
+                                     {9, 76, 10, 0},  {10, 76, 11, 0},  {11, 75, 12, 0}, {14, 75, 15, 0},
                                      {15, 74, 16, 0}, {18, 74, 19, 0}};
     for (const Case& c : cases) {
         TrackScene scene;
@@ -457,12 +464,12 @@ TEST(LoadTrack, SlopedTerrainReplacesTheListedPieces) {
     };
     const double own = 2 * quarterTurn;
     const std::vector<Case> cases = {
-        {8, 15, 133, quarterTurn}, {8, 14, 500, own},          {7, 4, 89, 0},       {7, 14, 133, 0},
-        {7, 24, 134, 0},           {7, 59, 118, own},          {7, 39, 119, own},   {7, 98, 120, own},
-        {8, 5, 89, quarterTurn},   {8, 25, 134, quarterTurn},  {8, 56, 118, own},   {8, 36, 119, own},
-        {8, 95, 120, own},         {9, 4, 89, 3.1415925},      {9, 58, 118, own},   {9, 97, 120, own},
+        {8, 15, 133, quarterTurn}, {8, 14, 500, own},           {7, 4, 89, 0},      {7, 14, 133, 0},
+        {7, 24, 134, 0},           {7, 59, 118, own},           {7, 39, 119, own},  {7, 98, 120, own},
+        {8, 5, 89, quarterTurn},   {8, 25, 134, quarterTurn},   {8, 56, 118, own},  {8, 36, 119, own},
+        {8, 95, 120, own},         {9, 4, 89, 3.1415925},       {9, 58, 118, own},  {9, 97, 120, own},
         {10, 5, 89, -quarterTurn}, {10, 15, 133, -quarterTurn}, {10, 57, 118, own}, {10, 37, 119, own},
-        {10, 96, 120, own},        {10, 4, 500, own},          {11, 15, 500, own},  {6, 15, 500, own},
+        {10, 96, 120, own},        {10, 4, 500, own},           {11, 15, 500, own}, {6, 15, 500, own},
     };
     for (const Case& c : cases) {
         TrackScene scene;
@@ -496,8 +503,8 @@ TEST(LoadTrack, KeyZeroFillsEveryCellOfAMissingTrack) {
 TEST(LoadTrack, AShortTrackFileLeavesTheMissingCellsEmpty) {
     TempFolder temp;
     TrackLayout layout;
-    layout.setTerrain(1, 29, 1);   // the first stored terrain row
-    layout.setTerrain(1, 28, 1);   // the second, cut off below
+    layout.setTerrain(1, 29, 1);  // the first stored terrain row
+    layout.setTerrain(1, 28, 1);  // the second, cut off below
     layout.setPiece(4, 0, 9);
     Bytes bytes = encodeTrack(layout);
     bytes.resize(901 + 30);
@@ -566,6 +573,6 @@ TEST(TrackScene, TheBaseBoxRenders) {
     r->camera.pitch = -0.1;
     renderScene(*r);
     EXPECT_EQ(getPixel(target.get(), 240, 160), 0xFF00A000u);
-    EXPECT_EQ(getPixel(target.get(), 240, 5), keyColour);     // above the horizon
-    EXPECT_EQ(getPixel(target.get(), 240, 315), keyColour);   // the ground in front of the box
+    EXPECT_EQ(getPixel(target.get(), 240, 5), keyColour);    // above the horizon
+    EXPECT_EQ(getPixel(target.get(), 240, 315), keyColour);  // the ground in front of the box
 }

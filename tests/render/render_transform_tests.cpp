@@ -50,11 +50,11 @@ TEST(SelectShape, LeavesOutPrimitivesNamingVerticesOutsideTheShape) {
     auto r = freshRenderer();
     for (int k = 1; k <= 4; ++k) r->vertexPool[k] = {double(k), 1, 0};
     r->primitivePool[1] = triangle(1, 2, 3);
-    r->primitivePool[2] = triangle(1, 2, 4);                      // vertex 4 is the next shape's
+    r->primitivePool[2] = triangle(1, 2, 4);  // vertex 4 is the next shape's
     r->primitivePool[3] = primitiveOf(primitiveWheel, {1, 2, 3, 1, 2, 0});
     r->primitivePool[4] = primitiveOf(primitiveSphere, {3, 2});
     r->primitivePool[5] = primitiveOf(primitivePoint, {0});
-    r->primitivePool[6] = primitiveOf(13, {});                     // carries no vertex numbers
+    r->primitivePool[6] = primitiveOf(13, {});  // carries no vertex numbers
     r->shapeCount = 1;
     r->shapeTable[1] = {1, 3, 1, 6, 0.0};
     selectShape(*r, 1);
@@ -103,7 +103,8 @@ TEST(Transform, VertexModeTurnsEveryWorkingVertex) {
     const double angle = 0.3;
     rotateZ(*r, angle, 0);
     expectVertex(r->workVertices[1], std::cos(angle), std::sin(angle), 0);
-    expectVertex(r->workVertices[2], 2 * std::cos(angle) - 3 * std::sin(angle), 2 * std::sin(angle) + 3 * std::cos(angle), 4);
+    expectVertex(r->workVertices[2], 2 * std::cos(angle) - 3 * std::sin(angle),
+                 2 * std::sin(angle) + 3 * std::cos(angle), 4);
 }
 
 TEST(Transform, MatrixCallsComposeFirstCallFirst) {

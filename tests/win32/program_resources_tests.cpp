@@ -23,7 +23,8 @@ std::wstring versionText(const std::vector<char>& version, const wchar_t* name) 
 
 // The program's resources, loaded as data and never run.
 struct ProgramImage {
-    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ~ProgramImage() {
         if (module) FreeLibrary(module);
     }

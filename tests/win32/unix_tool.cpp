@@ -98,7 +98,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring line = quotedArgument(L"/bin/sh") + L" -c " + quotedArgument(script) + L" " +
                         quotedArgument(L"/usr/bin/" + name);
     for (int i = 1; i < argc; ++i) line += L" " + quotedArgument(translated(argv[i]));
-    if (GetEnvironmentVariableW(L"WRENBAY_UNIX_TOOL_TRACE", nullptr, 0) > 0) fwprintf(stderr, L"unix_tool: %ls\n", line.c_str());
+    if (GetEnvironmentVariableW(L"WRENBAY_UNIX_TOOL_TRACE", nullptr, 0) > 0)
+        fwprintf(stderr, L"unix_tool: %ls\n", line.c_str());
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

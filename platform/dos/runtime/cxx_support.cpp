@@ -91,7 +91,9 @@ void* operator new(std::size_t size) { return allocateOrStop(size, 16); }
 void* operator new[](std::size_t size) { return allocateOrStop(size, 16); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size, 16); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size, 16); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return allocateOrStop(size, alignmentOf(alignment)); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocateOrStop(size, alignmentOf(alignment));
+}
 void* operator new[](std::size_t size, std::align_val_t alignment) {
     return allocateOrStop(size, alignmentOf(alignment));
 }

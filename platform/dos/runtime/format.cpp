@@ -52,7 +52,9 @@ void emitField(Output& out, const Spec& spec, const char* prefix, int zeros, con
 
 void formatInteger(Output& out, const Spec& spec, unsigned long long value, bool negative) {
     const char conversion = spec.conversion;
-    const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16 : 10;
+    const unsigned base = conversion == 'o'                                               ? 8
+                          : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16
+                                                                                          : 10;
     const char* digitSet = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
     int count = 0;
@@ -229,8 +231,7 @@ void formatFloat(Output& out, const Spec& spec, double value) {
         const int exponent = d.count ? d.point - 1 : 0;
         if (exponent < significant && exponent >= -4)
             layoutFixed(t, d, significant - 1 - exponent, significant - 1 - exponent > 0 || spec.alternate);
-        else
-            layoutExponent(t, d, significant - 1, significant > 1 || spec.alternate, upper);
+        else layoutExponent(t, d, significant - 1, significant > 1 || spec.alternate, upper);
         if (!spec.alternate) {
             // Without '#', the fraction's trailing zeros and a bare point go.
             t.zeros = 0;
@@ -312,80 +313,81 @@ int formatTo(FormatWrite write, void* context, const char* format, va_list argum
         }
         ++p;
         switch (spec.conversion) {
-        case 'd':
-        case 'i': {
-            long long v;
-            switch (spec.length) {
-            case 'H': v = static_cast<signed char>(va_arg(args, int)); break;
-            case 'h': v = static_cast<short>(va_arg(args, int)); break;
-            case 'l': v = va_arg(args, long); break;
-            case 'q': v = va_arg(args, long long); break;
-            case 'j': v = va_arg(args, intmax_t); break;
-            case 'z': v = va_arg(args, ptrdiff_t); break;  // the signed type of size_t's width
-            case 't': v = va_arg(args, ptrdiff_t); break;
-            default: v = va_arg(args, int);
+            case 'd':
+            case 'i': {
+                long long v;
+                switch (spec.length) {
+                    case 'H': v = static_cast<signed char>(va_arg(args, int)); break;
+                    case 'h': v = static_cast<short>(va_arg(args, int)); break;
+                    case 'l': v = va_arg(args, long); break;
+                    case 'q': v = va_arg(args, long long); break;
+                    case 'j': v = va_arg(args, intmax_t); break;
+                    case 'z': v = va_arg(args, ptrdiff_t); break;  // the signed type of size_t's width
+                    case 't': v = va_arg(args, ptrdiff_t); break;
+                    default: v = va_arg(args, int);
+                }
+                formatInteger(out, spec,
+                              v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v),
+                              v < 0);
+                break;
             }
-            formatInteger(out, spec, v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v), v < 0);
-            break;
-        }
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X': {
-            unsigned long long v;
-            switch (spec.length) {
-            case 'H': v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-            case 'h': v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-            case 'l': v = va_arg(args, unsigned long); break;
-            case 'q': v = va_arg(args, unsigned long long); break;
-            case 'j': v = va_arg(args, uintmax_t); break;
-            case 'z': v = va_arg(args, size_t); break;
-            case 't': v = static_cast<size_t>(va_arg(args, ptrdiff_t)); break;
-            default: v = va_arg(args, unsigned);
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X': {
+                unsigned long long v;
+                switch (spec.length) {
+                    case 'H': v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
+                    case 'h': v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
+                    case 'l': v = va_arg(args, unsigned long); break;
+                    case 'q': v = va_arg(args, unsigned long long); break;
+                    case 'j': v = va_arg(args, uintmax_t); break;
+                    case 'z': v = va_arg(args, size_t); break;
+                    case 't': v = static_cast<size_t>(va_arg(args, ptrdiff_t)); break;
+                    default: v = va_arg(args, unsigned);
+                }
+                formatInteger(out, spec, v, false);
+                break;
             }
-            formatInteger(out, spec, v, false);
-            break;
-        }
-        case 'p': {
-            const void* pointer = va_arg(args, void*);
-            if (!pointer) {
-                Spec plain = spec;
-                plain.precision = -1;
-                emitField(out, plain, "", 0, "(nil)", 5);
-            } else {
-                formatInteger(out, spec, reinterpret_cast<uintptr_t>(pointer), false);
+            case 'p': {
+                const void* pointer = va_arg(args, void*);
+                if (!pointer) {
+                    Spec plain = spec;
+                    plain.precision = -1;
+                    emitField(out, plain, "", 0, "(nil)", 5);
+                } else {
+                    formatInteger(out, spec, reinterpret_cast<uintptr_t>(pointer), false);
+                }
+                break;
             }
-            break;
-        }
-        case 'c': {
-            if (spec.length == 'l') goto unsupported;
-            const char c = static_cast<char>(va_arg(args, int));
-            emitField(out, spec, "", 0, &c, 1);
-            break;
-        }
-        case 's': {
-            if (spec.length == 'l') goto unsupported;
-            const char* text = va_arg(args, const char*);
-            if (!text) text = spec.precision < 0 || spec.precision >= 6 ? "(null)" : "";
-            size_t length = 0;
-            while ((spec.precision < 0 || length < static_cast<size_t>(spec.precision)) && text[length]) ++length;
-            emitField(out, spec, "", 0, text, static_cast<int>(length));
-            break;
-        }
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-            formatFloat(out, spec, spec.length == 'L' ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double));
-            break;
-        case '%':
-            out.put('%');
-            break;
-        default:
-        unsupported:
-            out.put(start, static_cast<size_t>(p - start));
+            case 'c': {
+                if (spec.length == 'l') goto unsupported;
+                const char c = static_cast<char>(va_arg(args, int));
+                emitField(out, spec, "", 0, &c, 1);
+                break;
+            }
+            case 's': {
+                if (spec.length == 'l') goto unsupported;
+                const char* text = va_arg(args, const char*);
+                if (!text) text = spec.precision < 0 || spec.precision >= 6 ? "(null)" : "";
+                size_t length = 0;
+                while ((spec.precision < 0 || length < static_cast<size_t>(spec.precision)) && text[length]) ++length;
+                emitField(out, spec, "", 0, text, static_cast<int>(length));
+                break;
+            }
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+                formatFloat(out, spec,
+                            spec.length == 'L' ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double));
+                break;
+            case '%': out.put('%'); break;
+            default:
+            unsupported:
+                out.put(start, static_cast<size_t>(p - start));
         }
     }
     va_end(args);

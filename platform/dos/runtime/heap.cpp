@@ -115,7 +115,8 @@ void* heapAllocate(Heap& heap, size_t size, size_t alignment) {
         char* payload = static_cast<char*>(heapAllocate(heap, size + alignment + minimumBlock));
         if (!payload) return nullptr;
         uintptr_t aligned = (reinterpret_cast<uintptr_t>(payload) + alignment - 1) & ~(alignment - 1);
-        if (aligned != reinterpret_cast<uintptr_t>(payload) && aligned - reinterpret_cast<uintptr_t>(payload) < minimumBlock)
+        if (aligned != reinterpret_cast<uintptr_t>(payload) &&
+            aligned - reinterpret_cast<uintptr_t>(payload) < minimumBlock)
             aligned += alignment;
         const uint32_t gap = static_cast<uint32_t>(aligned - reinterpret_cast<uintptr_t>(payload));
         char* block = headerOf(payload);

@@ -8,8 +8,8 @@
 
 struct Heap {
     static constexpr int binCount = 216;
-    char* first = nullptr;     // header of the first block
-    char* epilogue = nullptr;  // the in-use header of size 0 that ends the blocks
+    char* first = nullptr;      // header of the first block
+    char* epilogue = nullptr;   // the in-use header of size 0 that ends the blocks
     char* bins[binCount] = {};  // first free block of each size class
     uint32_t binMap[(binCount + 31) / 32] = {};
     char* highWater = nullptr;  // end of the highest block ever handed out

@@ -64,7 +64,7 @@ double round(double x) noexcept {
     if (e >= 52) return x;
     if (e < -1) return fromBits(b & signBit);
     if (e == -1) return fromBits((b & signBit) | one);  // 0.5 <= |x| < 1: halves away from zero
-    b += 1ull << (51 - e);  // adds a half
+    b += 1ull << (51 - e);                              // adds a half
     return fromBits(b & ~((1ull << (52 - e)) - 1));
 }
 

@@ -57,9 +57,7 @@ extern "C" {
 
 int __cxa_atexit(void (*function)(void*), void* argument, void*) { return addHandler(function, argument); }
 
-int atexit(void (*function)(void)) noexcept {
-    return addHandler(callPlain, reinterpret_cast<void*>(function));
-}
+int atexit(void (*function)(void)) noexcept { return addHandler(callPlain, reinterpret_cast<void*>(function)); }
 
 void exit(int status) noexcept {
     // Last registered first; a handler may register more, which run next.

@@ -18,10 +18,18 @@ const int outputHandle = 1, errorHandle = 2;
 char outputBuffer[BUFSIZ];
 
 // Constant-initialized, so that static constructors may already print.
-constinit FILE standardOutput{handleWrite, const_cast<int*>(&outputHandle), _IOLBF, LineEnds::system, false,
-                              outputBuffer, sizeof outputBuffer, 0};
-constinit FILE standardError{handleWrite, const_cast<int*>(&errorHandle), _IONBF, LineEnds::system, false,
-                             nullptr, 0, 0};
+constinit FILE standardOutput{handleWrite,
+                              const_cast<int*>(&outputHandle),
+                              _IOLBF,
+                              LineEnds::system,
+                              false,
+                              outputBuffer,
+                              sizeof outputBuffer,
+                              0};
+constinit FILE standardError{handleWrite, const_cast<int*>(&errorHandle),
+                             _IONBF,      LineEnds::system,
+                             false,       nullptr,
+                             0,           0};
 
 bool crLf(const FILE& stream) {
     return stream.lineEnds == LineEnds::crLf || (stream.lineEnds == LineEnds::system && systemLineEndsCrLf());
@@ -73,7 +81,9 @@ bool putBytes(FILE& stream, const char* bytes, size_t count) {
     return true;
 }
 
-void streamSink(void* context, const char* text, size_t length) { putBytes(*static_cast<FILE*>(context), text, length); }
+void streamSink(void* context, const char* text, size_t length) {
+    putBytes(*static_cast<FILE*>(context), text, length);
+}
 
 }  // namespace
 

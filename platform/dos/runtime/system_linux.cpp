@@ -22,8 +22,8 @@ long mapAnonymous(long size) {
     long result;
     __asm__ volatile("push %%ebp\n\txor %%ebp, %%ebp\n\tint $0x80\n\tpop %%ebp"
                      : "=a"(result)
-                     : "a"(sysMmap2), "b"(0), "c"(size), "d"(3 /* read, write */),
-                       "S"(0x22 /* private, anonymous */), "D"(-1)
+                     : "a"(sysMmap2), "b"(0), "c"(size), "d"(3 /* read, write */), "S"(0x22 /* private, anonymous */),
+                       "D"(-1)
                      : "memory");
     return result;
 }

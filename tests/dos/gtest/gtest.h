@@ -56,7 +56,8 @@ std::string describe(const T& value) {
         return "nullptr";
     } else if constexpr (std::is_same_v<Plain, char> || std::is_same_v<Plain, signed char> ||
                          std::is_same_v<Plain, unsigned char>) {
-        return std::to_string(static_cast<int>(value)) + " " + quoted(std::string_view(reinterpret_cast<const char*>(&value), 1));
+        return std::to_string(static_cast<int>(value)) + " " +
+               quoted(std::string_view(reinterpret_cast<const char*>(&value), 1));
     } else if constexpr (std::is_enum_v<Plain>) {
         return std::to_string(static_cast<long long>(value));
     } else if constexpr (std::is_integral_v<Plain>) {
@@ -159,18 +160,17 @@ bool fatalFailureSeen();
 
 }  // namespace testing
 
-#define GTEST_SHIM_CHECK(outcome, fatal, leave)                                             \
-    switch (0)                                                                             \
-    case 0:                                                                                \
-    default:                                                                               \
-        if (const ::testing::internal::Outcome gtestOutcome = (outcome)) {                 \
-        } else                                                                             \
-            leave ::testing::internal::Reporter{__FILE__, __LINE__, gtestOutcome, fatal} = \
-                ::testing::Message()
+#define GTEST_SHIM_CHECK(outcome, fatal, leave)                            \
+    switch (0)                                                             \
+    case 0:                                                                \
+    default:                                                               \
+        if (const ::testing::internal::Outcome gtestOutcome = (outcome)) { \
+        } else leave ::testing::internal::Reporter{__FILE__, __LINE__, gtestOutcome, fatal} = ::testing::Message()
 
-#define GTEST_SHIM_COMPARE(a, b, op, fatal, leave)                                                        \
-    GTEST_SHIM_CHECK(::testing::internal::compare([](const auto& x, const auto& y) { return static_cast<bool>(x op y); }, \
-                                                  #op, #a, #b, (a), (b)),                                            \
+#define GTEST_SHIM_COMPARE(a, b, op, fatal, leave)                                                         \
+    GTEST_SHIM_CHECK(::testing::internal::compare([](const auto& x,                                        \
+                                                     const auto& y) { return static_cast<bool>(x op y); }, \
+                                                  #op, #a, #b, (a), (b)),                                  \
                      fatal, leave)
 
 #define EXPECT_EQ(a, b) GTEST_SHIM_COMPARE(a, b, ==, false, )
@@ -179,27 +179,28 @@ bool fatalFailureSeen();
 #define EXPECT_LE(a, b) GTEST_SHIM_COMPARE(a, b, <=, false, )
 #define EXPECT_GT(a, b) GTEST_SHIM_COMPARE(a, b, >, false, )
 #define EXPECT_GE(a, b) GTEST_SHIM_COMPARE(a, b, >=, false, )
-#define ASSERT_EQ(a, b) GTEST_SHIM_COMPARE(a, b, ==, true, return)
-#define ASSERT_NE(a, b) GTEST_SHIM_COMPARE(a, b, !=, true, return)
-#define ASSERT_LT(a, b) GTEST_SHIM_COMPARE(a, b, <, true, return)
-#define ASSERT_LE(a, b) GTEST_SHIM_COMPARE(a, b, <=, true, return)
-#define ASSERT_GT(a, b) GTEST_SHIM_COMPARE(a, b, >, true, return)
-#define ASSERT_GE(a, b) GTEST_SHIM_COMPARE(a, b, >=, true, return)
+#define ASSERT_EQ(a, b) GTEST_SHIM_COMPARE(a, b, ==, true, return )
+#define ASSERT_NE(a, b) GTEST_SHIM_COMPARE(a, b, !=, true, return )
+#define ASSERT_LT(a, b) GTEST_SHIM_COMPARE(a, b, <, true, return )
+#define ASSERT_LE(a, b) GTEST_SHIM_COMPARE(a, b, <=, true, return )
+#define ASSERT_GT(a, b) GTEST_SHIM_COMPARE(a, b, >, true, return )
+#define ASSERT_GE(a, b) GTEST_SHIM_COMPARE(a, b, >=, true, return )
 #define EXPECT_TRUE(c) GTEST_SHIM_CHECK(::testing::internal::checkBool(static_cast<bool>(c), true, #c), false, )
 #define EXPECT_FALSE(c) GTEST_SHIM_CHECK(::testing::internal::checkBool(static_cast<bool>(c), false, #c), false, )
-#define ASSERT_TRUE(c) GTEST_SHIM_CHECK(::testing::internal::checkBool(static_cast<bool>(c), true, #c), true, return)
-#define ASSERT_FALSE(c) \
-    GTEST_SHIM_CHECK(::testing::internal::checkBool(static_cast<bool>(c), false, #c), true, return)
+#define ASSERT_TRUE(c) GTEST_SHIM_CHECK(::testing::internal::checkBool(static_cast<bool>(c), true, #c), true, return )
+#define ASSERT_FALSE(c) GTEST_SHIM_CHECK(::testing::internal::checkBool(static_cast<bool>(c), false, #c), true, return )
 #define EXPECT_DOUBLE_EQ(a, b) GTEST_SHIM_CHECK(::testing::internal::nearlyEqual((a), (b), #a, #b), false, )
 #define EXPECT_STREQ(a, b) EXPECT_EQ(std::string_view(a), std::string_view(b))
 
-#define GTEST_SHIM_TEST(suite, name, base)                                                              \
-    class suite##_##name##_Test : public base {                                                         \
-    public:                                                                                             \
-        void TestBody() override;                                                                       \
-    };                                                                                                  \
-    static const ::testing::internal::Registration suite##_##name##_registration(                       \
-        #suite, #name, []() -> ::testing::Test* { return new suite##_##name##_Test; });                 \
+#define GTEST_SHIM_TEST(suite, name, base)                                                                             \
+    class suite##_##name##_Test : public base {                                                                        \
+    public:                                                                                                            \
+        void TestBody() override;                                                                                      \
+    };                                                                                                                 \
+    static const ::testing::internal::Registration suite##_##name##_registration(#suite, #name,                        \
+                                                                                 []() -> ::testing::Test* {            \
+                                                                                     return new suite##_##name##_Test; \
+                                                                                 });                                   \
     void suite##_##name##_Test::TestBody()
 
 #define TEST(suite, name) GTEST_SHIM_TEST(suite, name, ::testing::Test)

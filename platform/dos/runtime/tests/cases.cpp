@@ -61,7 +61,7 @@ void halfwayRecords(double d) {
     const int field = static_cast<int>(b >> 52);
     const uint64_t m = (b & ((1ull << 52) - 1)) | (field ? 1ull << 52 : 0);
     const int e = (field ? field : 1) - 1075;  // d = m * 2^e
-    BigNumber n(2 * m + 1);                   // halfway = (2m + 1) * 2^(e - 1)
+    BigNumber n(2 * m + 1);                    // halfway = (2m + 1) * 2^(e - 1)
     int exponent10 = 0;
     if (e - 1 >= 0) {
         n.shiftLeft(e - 1);
@@ -83,17 +83,77 @@ void halfwayRecords(double d) {
 
 void strtodCases(TestRandom& random) {
     static const char* const fixed[] = {
-        "0", "-0", "+0.0e10", "1", "-1", "0.1", "1.", ".1", ".", "e5", "-.e5", "1e", "1e+", "1e-x", "  \t\n+1.5e+3xyz",
-        "1e308", "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308", "1e309", "1e400",
-        "2.2250738585072014e-308", "2.2250738585072011e-308", "2.2250738585072012e-308", "2.2250738585072013e-308",
-        "4.9406564584124654e-324", "2.4703282292062328e-324", "2.4703282292062327e-324", "1e-320", "1e-400",
-        "9007199254740993", "9007199254740995", "9007199254740992.5", "123456789012345678901234567890e-10",
-        "00000000000000000000000001", "0.0000000000000000000000000000001e31", "1e-1000000000000000", "1e99999999999",
-        "inf", "-INF", "Infinity", "infinit", "infinityx", "nan", "-nan", "NaN(123)", "nan(0x8000000000000)",
-        "nan(abc)", "nan(", "nan(1", "0x", "0x.", "0x.p1", "0x1p", "0x1p-1074", "0x1.8p-1074", "0x1p-1075",
-        "0x1p-1076", "0x1.00000000000008p0", "0x1.000000000000081p0", "0x1.fffffffffffffp1023",
-        "0x1.fffffffffffff8p1023", "0X1P+4", "0x123456789abcdef0123p-40", "-0x0.0000000000001p-1022", "0x1e",
-        "3.14159265358979323846264338327950288", "2.718281828459045235360287471352662497757", "1,5", "--1", "+-1",
+        "0",
+        "-0",
+        "+0.0e10",
+        "1",
+        "-1",
+        "0.1",
+        "1.",
+        ".1",
+        ".",
+        "e5",
+        "-.e5",
+        "1e",
+        "1e+",
+        "1e-x",
+        "  \t\n+1.5e+3xyz",
+        "1e308",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.7976931348623159e308",
+        "1e309",
+        "1e400",
+        "2.2250738585072014e-308",
+        "2.2250738585072011e-308",
+        "2.2250738585072012e-308",
+        "2.2250738585072013e-308",
+        "4.9406564584124654e-324",
+        "2.4703282292062328e-324",
+        "2.4703282292062327e-324",
+        "1e-320",
+        "1e-400",
+        "9007199254740993",
+        "9007199254740995",
+        "9007199254740992.5",
+        "123456789012345678901234567890e-10",
+        "00000000000000000000000001",
+        "0.0000000000000000000000000000001e31",
+        "1e-1000000000000000",
+        "1e99999999999",
+        "inf",
+        "-INF",
+        "Infinity",
+        "infinit",
+        "infinityx",
+        "nan",
+        "-nan",
+        "NaN(123)",
+        "nan(0x8000000000000)",
+        "nan(abc)",
+        "nan(",
+        "nan(1",
+        "0x",
+        "0x.",
+        "0x.p1",
+        "0x1p",
+        "0x1p-1074",
+        "0x1.8p-1074",
+        "0x1p-1075",
+        "0x1p-1076",
+        "0x1.00000000000008p0",
+        "0x1.000000000000081p0",
+        "0x1.fffffffffffffp1023",
+        "0x1.fffffffffffff8p1023",
+        "0X1P+4",
+        "0x123456789abcdef0123p-40",
+        "-0x0.0000000000001p-1022",
+        "0x1e",
+        "3.14159265358979323846264338327950288",
+        "2.718281828459045235360287471352662497757",
+        "1,5",
+        "--1",
+        "+-1",
     };
     for (const char* text : fixed) strtodRecord(text);
     strtodRecord("1" + std::string(500, '0') + "e-500");
@@ -145,11 +205,41 @@ void strtolRecord(const char* kind, const std::string& text, int base) {
 
 void strtolCases(TestRandom& random) {
     static const char* const fixed[] = {
-        "0", "-0", "12", "  -12x", "+7", "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295",
-        "4294967296", "-1", "-4294967295", "-4294967296", "9223372036854775807", "9223372036854775808",
-        "-9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616",
-        "99999999999999999999999", "0x", "0x1g", "0X7fffffff", "0xffffffffffffffff", "0x10000000000000000", "077",
-        "08", "0b101", "z", "Zz", "", "-", " +", "1_000",
+        "0",
+        "-0",
+        "12",
+        "  -12x",
+        "+7",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "-2147483649",
+        "4294967295",
+        "4294967296",
+        "-1",
+        "-4294967295",
+        "-4294967296",
+        "9223372036854775807",
+        "9223372036854775808",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "18446744073709551615",
+        "18446744073709551616",
+        "99999999999999999999999",
+        "0x",
+        "0x1g",
+        "0X7fffffff",
+        "0xffffffffffffffff",
+        "0x10000000000000000",
+        "077",
+        "08",
+        "0b101",
+        "z",
+        "Zz",
+        "",
+        "-",
+        " +",
+        "1_000",
     };
     const int bases[] = {0, 10, 16, 8, 2, 36, 1, 37};
     const char* kinds[] = {"l", "ul", "ll", "ull"};
@@ -172,26 +262,27 @@ void printfRecord(char type, const char* format, uint64_t argument, const std::s
 void printfCases(TestRandom& random) {
     char out[1500];
     static const char* const integerFormats[] = {
-        "%d", "%i", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%.0d", "%8.3d", "%-+8.3d|", "%x", "%#x", "%#X",
-        "%08x", "%#010x", "%o", "%#o", "%#.0o", "%u", "%hhd", "%hhu", "%hd", "%hu", "%c", "%5c|", "%-3c|", "%%%d%%",
-        "[%*d]", "%zu", "%zd", "%td", "%ld", "%lu",
+        "%d",  "%i",   "%5d",   "%-5d|",  "%05d",  "%+d", "% d",   "%.3d", "%.0d", "%8.3d", "%-+8.3d|", "%x",
+        "%#x", "%#X",  "%08x",  "%#010x", "%o",    "%#o", "%#.0o", "%u",   "%hhd", "%hhu",  "%hd",      "%hu",
+        "%c",  "%5c|", "%-3c|", "%%%d%%", "[%*d]", "%zu", "%zd",   "%td",  "%ld",  "%lu",
     };
-    static const int32_t integerValues[] = {0, 1, -1, 7, -7, 42, 255, 256, 65535, 65536, 100000, -100000,
-                                            2147483647, -2147483647 - 1};
+    static const int32_t integerValues[] = {0,   1,     -1,    7,      -7,      42,         255,
+                                            256, 65535, 65536, 100000, -100000, 2147483647, -2147483647 - 1};
     for (const char* format : integerFormats) {
         std::vector<int32_t> values(integerValues, integerValues + sizeof integerValues / sizeof integerValues[0]);
         for (int i = 0; i < 12; ++i) values.push_back(static_cast<int32_t>(random.next()));
         const bool star = strchr(format, '*') != nullptr;
         const bool unsignedLong = !strcmp(format, "%lu") || !strcmp(format, "%zu");
         for (int32_t v : values) {
-            if ((unsignedLong || !strcmp(format, "%zd") || !strcmp(format, "%td")) && v < 0) continue;  // host widths differ
+            if ((unsignedLong || !strcmp(format, "%zd") || !strcmp(format, "%td")) && v < 0)
+                continue;  // host widths differ
             const int n = star ? snprintf(out, sizeof out, format, 7, v) : snprintf(out, sizeof out, format, v);
             printfRecord(star ? 'w' : 'i', format, static_cast<uint32_t>(v), out, n);
         }
     }
     static const char* const longFormats[] = {"%lld", "%llu", "%llx", "%#llo", "%+.20lld", "%-25lld|", "%025lld"};
-    static const int64_t longValues[] = {0, 1, -1, 4294967296LL, -4294967296LL, 9223372036854775807LL,
-                                         -9223372036854775807LL - 1};
+    static const int64_t longValues[] = {
+        0, 1, -1, 4294967296LL, -4294967296LL, 9223372036854775807LL, -9223372036854775807LL - 1};
     for (const char* format : longFormats) {
         std::vector<int64_t> values(longValues, longValues + sizeof longValues / sizeof longValues[0]);
         for (int i = 0; i < 12; ++i) values.push_back(static_cast<int64_t>(random.next()));
@@ -214,17 +305,52 @@ void printfCases(TestRandom& random) {
             printfRecord('p', format, p, out, n);
         }
     static const char* const doubleFormats[] = {
-        "%f", "%.0f", "%#.0f", "%.1f", "%.2f", "%.3f", "%10.3f", "%-10.2f|", "%+f", "% f", "%010.2f", "%.30f",
-        "%.60f", "%F", "%e", "%.0e", "%#.0e", "%.3e", "%E", "%-14.4e|", "%+.10e", "%012.3e", "%.20e", "%g", "%#g",
-        "%G", "%.0g", "%.1g", "%.3g", "%.10g", "%.17g", "%#.17g", "%+.3g", "%12g|", "%-12G|", "%.40g", "%5.1f",
+        "%f",      "%.0f",    "%#.0f", "%.1f",  "%.2f",   "%.3f",  "%10.3f", "%-10.2f|", "%+f",  "% f",
+        "%010.2f", "%.30f",   "%.60f", "%F",    "%e",     "%.0e",  "%#.0e",  "%.3e",     "%E",   "%-14.4e|",
+        "%+.10e",  "%012.3e", "%.20e", "%g",    "%#g",    "%G",    "%.0g",   "%.1g",     "%.3g", "%.10g",
+        "%.17g",   "%#.17g",  "%+.3g", "%12g|", "%-12G|", "%.40g", "%5.1f",
     };
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e22, 1e23, 9.5, 99.5, 999.5,
-                                  0.05, 0.15, 0.25, 0.35, 1e-5, 1e-4, 123456.0, 1234567.0, 1e100, 1e-100,
-                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3.0, 2.0 / 3.0,
-                                  3.14159265358979, 0.0009999999, 9.999999999, 99999.95, 0.999999999999,
-                                  __builtin_inf(), -__builtin_inf(), __builtin_nan(""), -__builtin_nan("")};
-    for (int i = 0; i < 40; ++i) values.push_back(static_cast<double>(static_cast<int>(random.below(20001)) - 10000) / 8.0);
-    for (int i = 0; i < 40; ++i) values.push_back(static_cast<double>(static_cast<int>(random.below(200001)) - 100000) / 100.0);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.125,
+                                  0.375,
+                                  1e22,
+                                  1e23,
+                                  9.5,
+                                  99.5,
+                                  999.5,
+                                  0.05,
+                                  0.15,
+                                  0.25,
+                                  0.35,
+                                  1e-5,
+                                  1e-4,
+                                  123456.0,
+                                  1234567.0,
+                                  1e100,
+                                  1e-100,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  3.14159265358979,
+                                  0.0009999999,
+                                  9.999999999,
+                                  99999.95,
+                                  0.999999999999,
+                                  __builtin_inf(),
+                                  -__builtin_inf(),
+                                  __builtin_nan(""),
+                                  -__builtin_nan("")};
+    for (int i = 0; i < 40; ++i)
+        values.push_back(static_cast<double>(static_cast<int>(random.below(20001)) - 10000) / 8.0);
+    for (int i = 0; i < 40; ++i)
+        values.push_back(static_cast<double>(static_cast<int>(random.below(200001)) - 100000) / 100.0);
     for (int i = 0; i < 300; ++i) values.push_back(randomFinite(random));
     for (int i = 0; i < 100; ++i) {  // integers times powers of two: exact in binary, long in decimal
         const uint64_t power = static_cast<uint64_t>(1023 + static_cast<int>(random.below(120)) - 60) << 52;
@@ -243,18 +369,43 @@ void mathCases(TestRandom& random) {
         const char* name;
         Function function;
     };
-    const Named functions[] = {{"sin", sin}, {"cos", cos}, {"sqrt", sqrt}, {"floor", floor}, {"ceil", ceil},
-                               {"trunc", trunc}, {"round", round}, {"nearbyint", nearbyint}, {"rint", rint},
-                               {"fabs", fabs}};
-    std::vector<double> inputs = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, 4503599627370495.5,
-                                  4503599627370496.0, -4503599627370495.5, 1e300, -1e300, 5e-324, -5e-324,
-                                  2.2250738585072014e-308, 1.7976931348623157e308, __builtin_inf(),
-                                  -__builtin_inf(), __builtin_nan(""), 3.141592653589793, 1.5707963267948966,
-                                  6.283185307179586, 1e22, 1e-8, 0.7853981633974483};
-    for (int i = 0; i < 6000; ++i) inputs.push_back((static_cast<double>(random.next() >> 11) / 9007199254740992.0 - 0.5) * 4 * 3.141592653589793);
-    for (int i = 0; i < 3000; ++i) inputs.push_back((static_cast<double>(random.next() >> 11) / 9007199254740992.0 - 0.5) * 2e4);
+    const Named functions[] = {{"sin", sin},   {"cos", cos},     {"sqrt", sqrt},   {"floor", floor},
+                               {"ceil", ceil}, {"trunc", trunc}, {"round", round}, {"nearbyint", nearbyint},
+                               {"rint", rint}, {"fabs", fabs}};
+    std::vector<double> inputs = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.5,
+                                  -1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.49999999999999994,
+                                  4503599627370495.5,
+                                  4503599627370496.0,
+                                  -4503599627370495.5,
+                                  1e300,
+                                  -1e300,
+                                  5e-324,
+                                  -5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  __builtin_inf(),
+                                  -__builtin_inf(),
+                                  __builtin_nan(""),
+                                  3.141592653589793,
+                                  1.5707963267948966,
+                                  6.283185307179586,
+                                  1e22,
+                                  1e-8,
+                                  0.7853981633974483};
+    for (int i = 0; i < 6000; ++i)
+        inputs.push_back((static_cast<double>(random.next() >> 11) / 9007199254740992.0 - 0.5) * 4 * 3.141592653589793);
+    for (int i = 0; i < 3000; ++i)
+        inputs.push_back((static_cast<double>(random.next() >> 11) / 9007199254740992.0 - 0.5) * 2e4);
     for (int i = 0; i < 3000; ++i) inputs.push_back(randomFinite(random));
-    for (int i = 0; i < 1000; ++i) inputs.push_back(static_cast<double>(static_cast<int>(random.below(4001)) - 2000) / 4.0);
+    for (int i = 0; i < 1000; ++i)
+        inputs.push_back(static_cast<double>(static_cast<int>(random.below(4001)) - 2000) / 4.0);
     for (int i = 0; i < 500; ++i) inputs.push_back(static_cast<double>(random.below(1000000)) * 1.5707963267948966);
     for (const Named& f : functions)
         for (double x : inputs) {
@@ -271,10 +422,13 @@ void orderCases(TestRandom& random) {
         for (int j = 0; j < length; ++j) a += static_cast<char>(1 + random.below(255));
         b = a;
         if (random.below(2)) b += static_cast<char>(1 + random.below(255));
-        if (!b.empty() && random.below(2)) b[random.below(static_cast<uint32_t>(b.size()))] = static_cast<char>(1 + random.below(255));
+        if (!b.empty() && random.below(2))
+            b[random.below(static_cast<uint32_t>(b.size()))] = static_cast<char>(1 + random.below(255));
         const int sign = [](int r) { return (r > 0) - (r < 0); }(strcmp(a.c_str(), b.c_str()));
         const int n = static_cast<int>(random.below(7));
-        const int signN = [](int r) { return (r > 0) - (r < 0); }(strncmp(a.c_str(), b.c_str(), static_cast<size_t>(n)));
+        const int signN = [](int r) {
+            return (r > 0) - (r < 0);
+        }(strncmp(a.c_str(), b.c_str(), static_cast<size_t>(n)));
         const size_t common = a.size() < b.size() ? a.size() : b.size();
         const int signM = [](int r) { return (r > 0) - (r < 0); }(memcmp(a.data(), b.data(), common));
         printf("order strcmp %s %s %d\n", hex(a).c_str(), hex(b).c_str(), sign);
@@ -288,8 +442,10 @@ void bucketCases(TestRandom& random) {
         const float load = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 0.5f : 2.5f;
         std::__detail::_Prime_rehash_policy policy(load);
         // Beyond 10^9 only with load factors of 1 or less, where resize counts fit in 32 bits.
-        const size_t n = i < 600 ? static_cast<size_t>(i) : i < 2000 ? random.below(5000000)
-                                                           : load > 1 ? random.below(1000000000) : static_cast<size_t>(random.next());
+        const size_t n = i < 600    ? static_cast<size_t>(i)
+                         : i < 2000 ? random.below(5000000)
+                         : load > 1 ? random.below(1000000000)
+                                    : static_cast<size_t>(random.next());
         const size_t buckets = policy._M_next_bkt(n);
         printf("bucket next %x %zu %zu %zu\n", static_cast<unsigned>(load * 2), n, buckets, policy._M_next_resize);
         const size_t elements = random.below(100000), inserting = 1 + random.below(3);
@@ -297,8 +453,8 @@ void bucketCases(TestRandom& random) {
         const size_t before = policy._M_next_resize;
         const size_t currentBuckets = 1 + random.below(200000);
         const auto [rehash, count] = policy._M_need_rehash(currentBuckets, elements, inserting);
-        printf("bucket rehash %x %zu %zu %zu %zu %d %zu %zu\n", static_cast<unsigned>(load * 2), currentBuckets, elements,
-               inserting, before, rehash ? 1 : 0, count, policy._M_next_resize);
+        printf("bucket rehash %x %zu %zu %zu %zu %d %zu %zu\n", static_cast<unsigned>(load * 2), currentBuckets,
+               elements, inserting, before, rehash ? 1 : 0, count, policy._M_next_resize);
     }
 }
 

@@ -25,14 +25,13 @@ struct TestRegistrar {
     TestRegistrar(TestCase* test) { registerTest(test); }
 };
 
-#define TEST(name)                                                          \
-    static void name##Test();                                               \
-    static TestCase name##Case{#name, name##Test, nullptr};                 \
-    static TestRegistrar name##Registrar{&name##Case};                      \
+#define TEST(name)                                          \
+    static void name##Test();                               \
+    static TestCase name##Case{#name, name##Test, nullptr}; \
+    static TestRegistrar name##Registrar{&name##Case};      \
     static void name##Test()
 
-#define CHECK(condition) \
-    ((condition) ? (void)0 : failCheck(__FILE__, __LINE__, #condition, std::string()))
+#define CHECK(condition) ((condition) ? (void)0 : failCheck(__FILE__, __LINE__, #condition, std::string()))
 
 std::string describe(long long value);
 std::string describe(unsigned long long value);
@@ -47,13 +46,13 @@ inline std::string describe(bool value) { return value ? "true" : "false"; }
 std::string describe(const void* value);
 std::string describe(double value);
 
-#define CHECK_EQ(actual, expected)                                                                     \
-    do {                                                                                               \
-        const auto& checkActual = (actual);                                                            \
-        const auto& checkExpected = (expected);                                                        \
-        if (!(checkActual == checkExpected))                                                           \
-            failCheck(__FILE__, __LINE__, #actual " == " #expected,                                    \
-                      "got " + describe(checkActual) + ", expected " + describe(checkExpected));       \
+#define CHECK_EQ(actual, expected)                                                               \
+    do {                                                                                         \
+        const auto& checkActual = (actual);                                                      \
+        const auto& checkExpected = (expected);                                                  \
+        if (!(checkActual == checkExpected))                                                     \
+            failCheck(__FILE__, __LINE__, #actual " == " #expected,                              \
+                      "got " + describe(checkActual) + ", expected " + describe(checkExpected)); \
     } while (0)
 
 // A deterministic generator for test inputs (splitmix64).

@@ -216,9 +216,9 @@ TEST(heapLongSessionOfLoadsDoesNotFragment) {
         void* list = nullptr;
         size_t listCapacity = 0;
         for (int car = 0; car < cars; ++car) {
-            temporary.push_back(heapAllocate(heap, 16 + random.below(48)));  // name
+            temporary.push_back(heapAllocate(heap, 16 + random.below(48)));   // name
             temporary.push_back(heapAllocate(heap, 16 + random.below(200)));  // author, path
-            if (static_cast<size_t>(car) * 8 >= listCapacity) {  // a vector doubling
+            if (static_cast<size_t>(car) * 8 >= listCapacity) {               // a vector doubling
                 listCapacity = listCapacity ? listCapacity * 2 : 64;
                 list = heapResize(heap, list, listCapacity);
             }

@@ -198,7 +198,7 @@ TEST(streamsTranslateLineEndsAndBufferByMode) {
     CHECK_EQ(fwrite("ab", 1, 2, &stream), 2u);
     CHECK_EQ(sink.writes, 0);  // no line end yet
     CHECK_EQ(fputs("c\nd", &stream), 1);
-    CHECK_EQ(sink.bytes, std::string("abc\r\n"));  // the line went out, "d" waits
+    CHECK_EQ(sink.bytes, std::string("abc\r\n"));            // the line went out, "d" waits
     CHECK_EQ(fprintf(&stream, "%s\n\n", "0123456789"), 12);  // past the buffer's size
     CHECK_EQ(sink.bytes, std::string("abc\r\nd0123456789\r\n\r\n"));
     CHECK_EQ(fflush(&stream), 0);
@@ -206,7 +206,7 @@ TEST(streamsTranslateLineEndsAndBufferByMode) {
     Sink plain;
     streamInitialize(stream, sinkWrite, &plain, _IOFBF, LineEnds::lineFeed, buffer, sizeof buffer);
     CHECK_EQ(fputs("12\n34", &stream), 1);
-    CHECK_EQ(plain.writes, 0);  // fully buffered
+    CHECK_EQ(plain.writes, 0);            // fully buffered
     CHECK_EQ(fputs("5678", &stream), 1);  // overflows: the first bytes go
     CHECK_EQ(plain.bytes, std::string("12\n34"));
     CHECK_EQ(fflush(&stream), 0);

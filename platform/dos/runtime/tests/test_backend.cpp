@@ -76,7 +76,8 @@ std::string readLine(File& file) {
     OpenFile* f = find(file);
     if (!f) return "";
     std::string line;
-    while (f->position < f->bytes.size() && f->bytes[f->position] != '\n') line += static_cast<char>(f->bytes[f->position++]);
+    while (f->position < f->bytes.size() && f->bytes[f->position] != '\n')
+        line += static_cast<char>(f->bytes[f->position++]);
     if (f->position < f->bytes.size()) ++f->position;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;

@@ -45,7 +45,9 @@ std::string printable(const std::string& text) {
 // Distance in units in the last place, NaNs equal to each other.
 uint64_t ulps(uint64_t a, uint64_t b) {
     if (std::isnan(fromBits(a)) && std::isnan(fromBits(b))) return 0;
-    auto ordered = [](uint64_t x) { return x >> 63 ? 0x8000000000000000ull - (x & ~(1ull << 63)) : x + 0x8000000000000000ull; };
+    auto ordered = [](uint64_t x) {
+        return x >> 63 ? 0x8000000000000000ull - (x & ~(1ull << 63)) : x + 0x8000000000000000ull;
+    };
     const uint64_t x = ordered(a), y = ordered(b);
     return x > y ? x - y : y - x;
 }
@@ -80,9 +82,9 @@ void checkStrtod(std::istringstream& in) {
     // glibc may pick another NaN's payload for "nan(...)"; the DOS runtime keeps the quiet one with the number.
     if (bitsOf(expected) == bits && expectedError == error && expectedUsed == used) return pass("strtod");
     char message[600];
-    std::snprintf(message, sizeof message, "strtod(\"%s\") gave %016" PRIx64 " errno %d used %d, glibc %016" PRIx64
-                  " errno %d used %d", printable(input).c_str(), bits, error, used, bitsOf(expected), expectedError,
-                  expectedUsed);
+    std::snprintf(message, sizeof message,
+                  "strtod(\"%s\") gave %016" PRIx64 " errno %d used %d, glibc %016" PRIx64 " errno %d used %d",
+                  printable(input).c_str(), bits, error, used, bitsOf(expected), expectedError, expectedUsed);
     fail("strtod", message);
 }
 
@@ -127,15 +129,16 @@ void checkStrtol(std::istringstream& in) {
     in >> kind >> base >> text >> std::hex >> value >> std::dec >> error >> used;
     const std::string input = unhex(text);
     int expectedError, expectedUsed;
-    const unsigned long long expected =
-        static_cast<unsigned long long>(expectedStrtol(kind, input, base, expectedError, expectedUsed));
+    const unsigned long long expected = static_cast<unsigned long long>(
+        expectedStrtol(kind, input, base, expectedError, expectedUsed));
     // For a base it refuses (EINVAL) glibc leaves the end pointer as it was, and
     // a sanitizer's wrapper sets it to anything: the runtime points it at the text.
     if (expectedError == EINVAL) expectedUsed = used == 0 ? 0 : -1;
     if (expected == value && expectedError == error && expectedUsed == used) return pass("strtol");
     char message[400];
-    std::snprintf(message, sizeof message, "strto%s(\"%s\", %d) gave %llx errno %d used %d, glibc %llx errno %d used %d",
-                  kind.c_str(), printable(input).c_str(), base, value, error, used, expected, expectedError, expectedUsed);
+    std::snprintf(message, sizeof message,
+                  "strto%s(\"%s\", %d) gave %llx errno %d used %d, glibc %llx errno %d used %d", kind.c_str(),
+                  printable(input).c_str(), base, value, error, used, expected, expectedError, expectedUsed);
     fail("strtol", message);
 }
 
@@ -155,17 +158,20 @@ void checkPrintf(std::istringstream& in) {
     } else if (type == "q") {
         n = std::snprintf(expected, sizeof expected, format.c_str(), static_cast<long long>(bits));
     } else if (type == "p") {
-        n = std::snprintf(expected, sizeof expected, format.c_str(), reinterpret_cast<void*>(static_cast<uintptr_t>(bits)));
+        n = std::snprintf(expected, sizeof expected, format.c_str(),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(bits)));
     } else if (type == "d") {
         n = std::snprintf(expected, sizeof expected, format.c_str(), fromBits(bits));
     } else if (format.find('z') != std::string::npos) {  // the i386 widths, passed at the host's
         n = format.find("zu") != std::string::npos
-                ? std::snprintf(expected, sizeof expected, format.c_str(), static_cast<size_t>(static_cast<uint32_t>(narrow)))
+                ? std::snprintf(expected, sizeof expected, format.c_str(),
+                                static_cast<size_t>(static_cast<uint32_t>(narrow)))
                 : std::snprintf(expected, sizeof expected, format.c_str(), static_cast<ptrdiff_t>(narrow));
     } else if (format.find('t') != std::string::npos) {
         n = std::snprintf(expected, sizeof expected, format.c_str(), static_cast<ptrdiff_t>(narrow));
     } else if (format.find("lu") != std::string::npos) {
-        n = std::snprintf(expected, sizeof expected, format.c_str(), static_cast<unsigned long>(static_cast<uint32_t>(narrow)));
+        n = std::snprintf(expected, sizeof expected, format.c_str(),
+                          static_cast<unsigned long>(static_cast<uint32_t>(narrow)));
     } else if (format.find('l') != std::string::npos) {
         n = std::snprintf(expected, sizeof expected, format.c_str(), static_cast<long>(narrow));
     } else {
@@ -183,11 +189,11 @@ void checkMath(std::istringstream& in) {
     in >> name >> std::hex >> x >> y;
     using Function = double (*)(double);
     static const std::unordered_map<std::string, Function> functions = {
-        {"sin", [](double v) { return std::sin(v); }},         {"cos", [](double v) { return std::cos(v); }},
-        {"sqrt", [](double v) { return std::sqrt(v); }},       {"floor", [](double v) { return std::floor(v); }},
-        {"ceil", [](double v) { return std::ceil(v); }},       {"trunc", [](double v) { return std::trunc(v); }},
-        {"round", [](double v) { return std::round(v); }},     {"nearbyint", [](double v) { return std::nearbyint(v); }},
-        {"rint", [](double v) { return std::rint(v); }},       {"fabs", [](double v) { return std::fabs(v); }},
+        {"sin", [](double v) { return std::sin(v); }},     {"cos", [](double v) { return std::cos(v); }},
+        {"sqrt", [](double v) { return std::sqrt(v); }},   {"floor", [](double v) { return std::floor(v); }},
+        {"ceil", [](double v) { return std::ceil(v); }},   {"trunc", [](double v) { return std::trunc(v); }},
+        {"round", [](double v) { return std::round(v); }}, {"nearbyint", [](double v) { return std::nearbyint(v); }},
+        {"rint", [](double v) { return std::rint(v); }},   {"fabs", [](double v) { return std::fabs(v); }},
     };
     const uint64_t expected = bitsOf(functions.at(name)(fromBits(x)));
     const uint64_t distance = ulps(expected, y);
@@ -251,12 +257,13 @@ void checkBucket(std::istringstream& in) {
     in >> buckets >> elements >> inserting >> before >> rehash >> count >> after;
     policy._M_next_resize = before;
     const auto [expectedRehash, expectedCount] = policy._M_need_rehash(buckets, elements, inserting);
-    if (expectedRehash == (rehash != 0) && expectedCount == count && policy._M_next_resize == after) return pass("bucket");
+    if (expectedRehash == (rehash != 0) && expectedCount == count && policy._M_next_resize == after)
+        return pass("bucket");
     fail("bucket", "_M_need_rehash(" + std::to_string(buckets) + ", " + std::to_string(elements) + ", " +
-                       std::to_string(inserting) + ") from " + std::to_string(before) + " gave " + std::to_string(rehash) +
-                       " " + std::to_string(count) + " resize " + std::to_string(after) + ", libstdc++ " +
-                       std::to_string(expectedRehash) + " " + std::to_string(expectedCount) + " resize " +
-                       std::to_string(policy._M_next_resize));
+                       std::to_string(inserting) + ") from " + std::to_string(before) + " gave " +
+                       std::to_string(rehash) + " " + std::to_string(count) + " resize " + std::to_string(after) +
+                       ", libstdc++ " + std::to_string(expectedRehash) + " " + std::to_string(expectedCount) +
+                       " resize " + std::to_string(policy._M_next_resize));
 }
 
 }  // namespace
