@@ -137,8 +137,8 @@ void writeSpan(int y, int left, int right) {
     if (format.bytesPerPixel == 2) {
         // A table per channel: the shifts by the mode's sizes would cost more
         // than the copy for every pixel of every changed row.
-        const SixteenBitTables& tables = screen.sixteenBits;
-        const auto convert = [&tables](Argb32 colour) -> std::uint32_t {
+        const auto convert = [](Argb32 colour) -> std::uint32_t {
+            const SixteenBitTables& tables = screen.sixteenBits;
             return tables.red[colour >> 16 & 0xFF] | tables.green[colour >> 8 & 0xFF] | tables.blue[colour & 0xFF];
         };
         int x = left;
