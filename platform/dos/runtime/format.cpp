@@ -30,7 +30,8 @@ struct Output {
     }
 };
 
-struct Spec {
+// One conversion of a format string: its flags, width, precision and length.
+struct Directive {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     int width = 0;
     int precision = -1;  // none
@@ -39,19 +40,20 @@ struct Spec {
 };
 
 // A field: sign and prefix, then zeros, then the body, padded to the width.
-void emitField(Output& out, const Spec& spec, const char* prefix, int zeros, const char* body, int bodyLength) {
+void emitField(Output& out, const Directive& directive, const char* prefix, int zeros, const char* body,
+               int bodyLength) {
     const int prefixLength = static_cast<int>(strlen(prefix));
     const int length = prefixLength + zeros + bodyLength;
-    const int padding = spec.width > length ? spec.width - length : 0;
-    if (!spec.left) out.repeat(' ', padding);
+    const int padding = directive.width > length ? directive.width - length : 0;
+    if (!directive.left) out.repeat(' ', padding);
     out.put(prefix, static_cast<size_t>(prefixLength));
     out.repeat('0', zeros);
     out.put(body, static_cast<size_t>(bodyLength));
-    if (spec.left) out.repeat(' ', padding);
+    if (directive.left) out.repeat(' ', padding);
 }
 
-void formatInteger(Output& out, const Spec& spec, unsigned long long value, bool negative) {
-    const char conversion = spec.conversion;
+void formatInteger(Output& out, const Directive& directive, unsigned long long value, bool negative) {
+    const char conversion = directive.conversion;
     const unsigned base = conversion == 'o'                                               ? 8
                           : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16
                                                                                           : 10;
@@ -60,18 +62,18 @@ void formatInteger(Output& out, const Spec& spec, unsigned long long value, bool
     int count = 0;
     for (unsigned long long v = value; v; v /= base) digits[sizeof digits - 1 - count++] = digitSet[v % base];
     const char* body = digits + sizeof digits - count;
-    int zeros = spec.precision > count ? spec.precision - count : 0;
-    if (spec.precision < 0 && count == 0) zeros = 1;  // a plain 0; precision 0 prints nothing for it
-    const char* prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    int zeros = directive.precision > count ? directive.precision - count : 0;
+    if (directive.precision < 0 && count == 0) zeros = 1;  // a plain 0; precision 0 prints nothing for it
+    const char* prefix = negative ? "-" : directive.plus ? "+" : directive.space ? " " : "";
     if (conversion == 'u' || conversion == 'o' || conversion == 'x' || conversion == 'X') prefix = "";
-    if (spec.alternate && conversion == 'o' && zeros == 0 && (count == 0 || body[0] != '0')) zeros = 1;
-    if ((spec.alternate || conversion == 'p') && value && (conversion == 'x' || conversion == 'p')) prefix = "0x";
-    if (spec.alternate && value && conversion == 'X') prefix = "0X";
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    if (directive.alternate && conversion == 'o' && zeros == 0 && (count == 0 || body[0] != '0')) zeros = 1;
+    if ((directive.alternate || conversion == 'p') && value && (conversion == 'x' || conversion == 'p')) prefix = "0x";
+    if (directive.alternate && value && conversion == 'X') prefix = "0X";
+    if (directive.zero && !directive.left && directive.precision < 0) {
         const int length = static_cast<int>(strlen(prefix)) + zeros + count;
-        if (spec.width > length) zeros += spec.width - length;
+        if (directive.width > length) zeros += directive.width - length;
     }
-    emitField(out, spec, prefix, zeros, body, count);
+    emitField(out, directive, prefix, zeros, body, count);
 }
 
 // The exact decimal expansion of a finite double's magnitude: 0.digits x 10^point.
@@ -204,35 +206,35 @@ void layoutExponent(FloatText& t, const Decimal& d, int precision, bool point, b
     t.exponentLength = n;
 }
 
-void formatFloat(Output& out, const Spec& spec, double value) {
+void formatFloat(Output& out, const Directive& directive, double value) {
     const uint64_t bits = bitsOf(value);
-    const char* prefix = bits >> 63 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    const char conversion = spec.conversion, lower = static_cast<char>(conversion | 0x20);
+    const char* prefix = bits >> 63 ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+    const char conversion = directive.conversion, lower = static_cast<char>(conversion | 0x20);
     const bool upper = conversion != lower;
     if ((bits >> 52 & 0x7FF) == 0x7FF) {
         const bool nan = bits & ((1ull << 52) - 1);
-        Spec plain = spec;
+        Directive plain = directive;
         plain.zero = false;  // glibc pads infinities and NaNs with spaces only
         emitField(out, plain, prefix, 0, nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"), 3);
         return;
     }
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    const int precision = directive.precision < 0 ? 6 : directive.precision;
     Decimal d = exactDecimal(bits);
     FloatText t;
     if (lower == 'f') {
         roundTo(d, d.point + precision);
-        layoutFixed(t, d, precision, precision > 0 || spec.alternate);
+        layoutFixed(t, d, precision, precision > 0 || directive.alternate);
     } else if (lower == 'e') {
         roundTo(d, precision + 1);
-        layoutExponent(t, d, precision, precision > 0 || spec.alternate, upper);
+        layoutExponent(t, d, precision, precision > 0 || directive.alternate, upper);
     } else {
         const int significant = precision == 0 ? 1 : precision;
         roundTo(d, significant);
         const int exponent = d.count ? d.point - 1 : 0;
         if (exponent < significant && exponent >= -4)
-            layoutFixed(t, d, significant - 1 - exponent, significant - 1 - exponent > 0 || spec.alternate);
-        else layoutExponent(t, d, significant - 1, significant > 1 || spec.alternate, upper);
-        if (!spec.alternate) {
+            layoutFixed(t, d, significant - 1 - exponent, significant - 1 - exponent > 0 || directive.alternate);
+        else layoutExponent(t, d, significant - 1, significant > 1 || directive.alternate, upper);
+        if (!directive.alternate) {
             // Without '#', the fraction's trailing zeros and a bare point go.
             t.zeros = 0;
             if (memchr(t.mantissa, '.', static_cast<size_t>(t.mantissaLength))) {
@@ -243,14 +245,14 @@ void formatFloat(Output& out, const Spec& spec, double value) {
     }
     const int prefixLength = static_cast<int>(strlen(prefix));
     const int length = prefixLength + t.mantissaLength + t.zeros + t.exponentLength;
-    const int padding = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && !spec.zero) out.repeat(' ', padding);
+    const int padding = directive.width > length ? directive.width - length : 0;
+    if (!directive.left && !directive.zero) out.repeat(' ', padding);
     out.put(prefix, static_cast<size_t>(prefixLength));
-    if (!spec.left && spec.zero) out.repeat('0', padding);
+    if (!directive.left && directive.zero) out.repeat('0', padding);
     out.put(t.mantissa, static_cast<size_t>(t.mantissaLength));
     out.repeat('0', t.zeros);
     out.put(t.exponent, static_cast<size_t>(t.exponentLength));
-    if (spec.left) out.repeat(' ', padding);
+    if (directive.left) out.repeat(' ', padding);
 }
 
 int readNumber(const char*& p) {
@@ -274,49 +276,49 @@ int formatTo(FormatWrite write, void* context, const char* format, va_list argum
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Directive directive;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '+') spec.plus = true;
-            else if (*p == ' ') spec.space = true;
-            else if (*p == '#') spec.alternate = true;
-            else if (*p == '0') spec.zero = true;
+            if (*p == '-') directive.left = true;
+            else if (*p == '+') directive.plus = true;
+            else if (*p == ' ') directive.space = true;
+            else if (*p == '#') directive.alternate = true;
+            else if (*p == '0') directive.zero = true;
             else break;
         }
         if (*p == '*') {
             ++p;
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = spec.width == INT_MIN ? INT_MAX : -spec.width;
+            directive.width = va_arg(args, int);
+            if (directive.width < 0) {
+                directive.left = true;
+                directive.width = directive.width == INT_MIN ? INT_MAX : -directive.width;
             }
         } else {
-            spec.width = readNumber(p);
+            directive.width = readNumber(p);
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
                 ++p;
-                spec.precision = va_arg(args, int);
-                if (spec.precision < 0) spec.precision = -1;
+                directive.precision = va_arg(args, int);
+                if (directive.precision < 0) directive.precision = -1;
             } else {
-                spec.precision = readNumber(p);
+                directive.precision = readNumber(p);
             }
         }
-        if (*p == 'h') spec.length = *++p == 'h' ? (++p, 'H') : 'h';
-        else if (*p == 'l') spec.length = *++p == 'l' ? (++p, 'q') : 'l';
-        else if (*p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'L') spec.length = *p++;
-        spec.conversion = *p;
+        if (*p == 'h') directive.length = *++p == 'h' ? (++p, 'H') : 'h';
+        else if (*p == 'l') directive.length = *++p == 'l' ? (++p, 'q') : 'l';
+        else if (*p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'L') directive.length = *p++;
+        directive.conversion = *p;
         if (!*p) {
             out.put(start, static_cast<size_t>(p - start));
             break;
         }
         ++p;
-        switch (spec.conversion) {
+        switch (directive.conversion) {
             case 'd':
             case 'i': {
                 long long v;
-                switch (spec.length) {
+                switch (directive.length) {
                     case 'H': v = static_cast<signed char>(va_arg(args, int)); break;
                     case 'h': v = static_cast<short>(va_arg(args, int)); break;
                     case 'l': v = va_arg(args, long); break;
@@ -326,7 +328,7 @@ int formatTo(FormatWrite write, void* context, const char* format, va_list argum
                     case 't': v = va_arg(args, ptrdiff_t); break;
                     default: v = va_arg(args, int);
                 }
-                formatInteger(out, spec,
+                formatInteger(out, directive,
                               v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v),
                               v < 0);
                 break;
@@ -336,7 +338,7 @@ int formatTo(FormatWrite write, void* context, const char* format, va_list argum
             case 'x':
             case 'X': {
                 unsigned long long v;
-                switch (spec.length) {
+                switch (directive.length) {
                     case 'H': v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
                     case 'h': v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
                     case 'l': v = va_arg(args, unsigned long); break;
@@ -346,33 +348,34 @@ int formatTo(FormatWrite write, void* context, const char* format, va_list argum
                     case 't': v = static_cast<size_t>(va_arg(args, ptrdiff_t)); break;
                     default: v = va_arg(args, unsigned);
                 }
-                formatInteger(out, spec, v, false);
+                formatInteger(out, directive, v, false);
                 break;
             }
             case 'p': {
                 const void* pointer = va_arg(args, void*);
                 if (!pointer) {
-                    Spec plain = spec;
+                    Directive plain = directive;
                     plain.precision = -1;
                     emitField(out, plain, "", 0, "(nil)", 5);
                 } else {
-                    formatInteger(out, spec, reinterpret_cast<uintptr_t>(pointer), false);
+                    formatInteger(out, directive, reinterpret_cast<uintptr_t>(pointer), false);
                 }
                 break;
             }
             case 'c': {
-                if (spec.length == 'l') goto unsupported;
+                if (directive.length == 'l') goto unsupported;
                 const char c = static_cast<char>(va_arg(args, int));
-                emitField(out, spec, "", 0, &c, 1);
+                emitField(out, directive, "", 0, &c, 1);
                 break;
             }
             case 's': {
-                if (spec.length == 'l') goto unsupported;
+                if (directive.length == 'l') goto unsupported;
                 const char* text = va_arg(args, const char*);
-                if (!text) text = spec.precision < 0 || spec.precision >= 6 ? "(null)" : "";
+                if (!text) text = directive.precision < 0 || directive.precision >= 6 ? "(null)" : "";
                 size_t length = 0;
-                while ((spec.precision < 0 || length < static_cast<size_t>(spec.precision)) && text[length]) ++length;
-                emitField(out, spec, "", 0, text, static_cast<int>(length));
+                while ((directive.precision < 0 || length < static_cast<size_t>(directive.precision)) && text[length])
+                    ++length;
+                emitField(out, directive, "", 0, text, static_cast<int>(length));
                 break;
             }
             case 'e':
@@ -381,8 +384,9 @@ int formatTo(FormatWrite write, void* context, const char* format, va_list argum
             case 'F':
             case 'g':
             case 'G':
-                formatFloat(out, spec,
-                            spec.length == 'L' ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double));
+                formatFloat(out, directive,
+                            directive.length == 'L' ? static_cast<double>(va_arg(args, long double))
+                                                    : va_arg(args, double));
                 break;
             case '%': out.put('%'); break;
             default:

@@ -1,5 +1,5 @@
-/* Shared by the runtime's C headers: C linkage and the exception
-   specification glibc gives its functions, so that libstdc++'s own
+/* Shared by the runtime's C headers: C linkage and the
+   noexcept that glibc gives its functions, so that libstdc++'s own
    declarations of the same functions agree with ours. */
 #ifndef WRENBAY_CDEFS_H
 #define WRENBAY_CDEFS_H
