@@ -109,16 +109,19 @@ std::string fetchCommand(std::string_view url, std::string_view file, std::strin
     return "";
 }
 
+void runFetch(std::string_view commandLine) {
+    File command;
+    // A curl that cannot start reads as ended, and leaves no file: the fetch fails.
+    (void)openCommand(command, commandLine);
+    while (!endOfFile(command)) readLine(command);
+    closeFile(command);
+}
+
 std::string fetchUrl(std::string_view url, std::string_view file) {
     std::string line;
     const std::string refused = fetchCommand(url, file, line);
-    if (!refused.empty()) return refused;
-    File command;
-    // A curl that cannot start reads as ended, and leaves no file: the fetch fails.
-    (void)openCommand(command, line);
-    while (!endOfFile(command)) readLine(command);
-    closeFile(command);
-    return "";
+    if (refused.empty()) runFetch(line);
+    return refused;
 }
 
 void refreshRepositoryLists(Manager& manager, int n) {
