@@ -206,7 +206,7 @@ InstallReport installRepositoryCar(Manager& manager, const CarEntry& car, int ki
         (void)removeFolderTree(scratch);  // empty: it was just made
         return report;
     }
-    runFetch(fetch);
+    runCommand(fetch);
 
     manager.messageLine.clear();
     std::size_t lineLength = 0;

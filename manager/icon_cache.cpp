@@ -51,11 +51,7 @@ bool unpackShape(const std::string& unpackCommand, const std::string& shapePath,
     if (!refused.empty()) return false;
     // A file left by an earlier run must not pass for this car's.
     if (fileExists(unpackedShape) && deleteFile(unpackedShape) != 0) return false;
-    File command;
-    // A command that cannot start reads as ended, and leaves no file.
-    (void)openCommand(command, line);
-    while (!endOfFile(command)) readLine(command);
-    closeFile(command);
+    runCommand(line);
     return fileExists(unpackedShape);
 }
 

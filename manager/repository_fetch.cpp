@@ -109,9 +109,9 @@ std::string fetchCommand(std::string_view url, std::string_view file, std::strin
     return "";
 }
 
-void runFetch(std::string_view commandLine) {
+void runCommand(std::string_view commandLine) {
     File command;
-    // A curl that cannot start reads as ended, and leaves no file: the fetch fails.
+    // A command that cannot start reads as ended, and leaves no file: the caller sees it fail.
     (void)openCommand(command, commandLine);
     while (!endOfFile(command)) readLine(command);
     closeFile(command);
@@ -120,7 +120,7 @@ void runFetch(std::string_view commandLine) {
 std::string fetchUrl(std::string_view url, std::string_view file) {
     std::string line;
     const std::string refused = fetchCommand(url, file, line);
-    if (refused.empty()) runFetch(line);
+    if (refused.empty()) runCommand(line);
     return refused;
 }
 

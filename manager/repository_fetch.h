@@ -44,10 +44,10 @@ std::string cannotPassMessage(std::string_view value, std::string_view program);
 // over HTTP or HTTPS only and within the limits above; "" when it is made,
 // else the message that names the value that cannot be passed.
 std::string fetchCommand(std::string_view url, std::string_view file, std::string& command);
-// Runs a command line made by fetchCommand, reads its output to the end and
-// waits for it; the caller judges success by the file alone.
-void runFetch(std::string_view commandLine);
-// fetchCommand, then runFetch. Returns fetchCommand's message: a value that
+// Runs a command line (curl's, the unpacker's), reads its output to the end
+// and waits for it; the caller judges success by the file it leaves alone.
+void runCommand(std::string_view commandLine);
+// fetchCommand, then runCommand. Returns fetchCommand's message: a value that
 // cannot be passed runs nothing.
 std::string fetchUrl(std::string_view url, std::string_view file);
 
